@@ -1,0 +1,64 @@
+// Starting a program on the stand-in PC: host options, front end, exit.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace pc {
+
+enum class FrontEndKind : std::uint8_t { Window, Terminal, Headless };
+
+// What a program tells the runner about itself.
+struct ProgramInfo {
+  std::string_view name;           // "zandole"
+  std::string_view version_line;   // for --version
+  FrontEndKind default_front_end = FrontEndKind::Terminal;
+  bool game_directory = false;     // accepts --dir
+  // Further host options of the program that take a value (for example "--report").
+  std::vector<std::string_view> value_options;
+};
+
+// The host options of one run ("--" options; the program's own "/" switches
+// and any other argument stay in `arguments`).
+struct HostOptions {
+  FrontEndKind front_end = FrontEndKind::Terminal;
+  std::optional<std::string> script;
+  std::optional<std::string> wav;
+  std::optional<std::string> printer;
+  std::optional<std::uint32_t> clock;  // seconds of the day
+  std::optional<std::string> dir;
+  int scale = 0;                        // 0 = fit the window
+  bool square_pixels = false;
+  std::map<std::string, std::string, std::less<>> values;  // program options
+  std::vector<std::string> arguments;
+};
+
+// Parses the host options; nullopt with a message in `error` on a bad command line.
+std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& argv,
+                                            const ProgramInfo& info, std::string& error);
+
+// The options of the current run.
+const HostOptions& Options();
+
+// The program's entry, given its DOS command-line arguments; returns the exit code.
+using ProgramMain = int (*)(const std::vector<std::string>& arguments);
+
+// Parses the options, powers on the machine with the chosen front end, runs the
+// program and ends the process's part of it in order. Returns the exit status.
+int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main);
+
+// Thrown by pc::dos::Exit to unwind the program to RunProgram.
+struct ProgramExit {
+  int code;
+};
+
+// Exit statuses of scripted runs.
+inline constexpr int kExitExpectFailed = 2;
+inline constexpr int kExitScriptEnded = 3;
+
+}  // namespace pc
