@@ -11,12 +11,12 @@ namespace pc {
 // Interval timer (8253/8254): channel 0 drives interrupt 8, channel 2 the speaker.
 struct Pit {
   struct Channel {
-    std::uint8_t mode = 3;        // operating mode from the control word
-    std::uint8_t access = 3;      // 1 low byte only, 2 high byte only, 3 low then high
-    bool high_next = false;       // the next data byte is the high byte
-    std::uint16_t pending = 0;    // low byte already written
+    std::uint8_t mode = 3;          // operating mode from the control word
+    std::uint8_t access = 3;        // 1 low byte only, 2 high byte only, 3 low then high
+    bool high_next = false;         // the next data byte is the high byte
+    std::uint16_t pending = 0;      // low byte already written
     std::uint32_t divisor = 65536;  // 0 written means 65536
-    std::uint32_t writes = 0;     // completed divisor loads, for tests
+    std::uint32_t writes = 0;       // completed divisor loads, for tests
   };
   std::array<Channel, 3> channel{};
 };
@@ -36,7 +36,7 @@ struct SpeakerGate {
 struct Fm {
   std::array<std::uint8_t, 256> reg{};
   std::uint8_t index = 0;
-  std::uint8_t status = 0;      // bits 7 IRQ, 6 timer 1, 5 timer 2
+  std::uint8_t status = 0;  // bits 7 IRQ, 6 timer 1, 5 timer 2
   bool timer1_running = false;
   bool timer2_running = false;
   Ticks timer1_due = 0;
@@ -55,8 +55,8 @@ struct Crtc {
 // EGA sequencer and graphics controller with the four planes and their latches.
 struct Ega {
   std::array<std::array<std::uint8_t, 0x10000>, 4> plane{};
-  std::array<std::uint8_t, 8> seq{};   // index 2: map mask
-  std::array<std::uint8_t, 16> gc{};   // 0 set/reset .. 8 bit mask
+  std::array<std::uint8_t, 8> seq{};  // index 2: map mask
+  std::array<std::uint8_t, 16> gc{};  // 0 set/reset .. 8 bit mask
   std::uint8_t seq_index = 0;
   std::uint8_t gc_index = 0;
   std::array<std::uint8_t, 4> latch{};

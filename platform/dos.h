@@ -43,7 +43,7 @@ inline constexpr std::uint16_t kIoDeviceReadFault = 161;
 inline constexpr std::uint16_t kIoHardwareFailure = 162;
 
 struct Result {
-  std::uint32_t value = 0;   // handle, byte count or position
+  std::uint32_t value = 0;  // handle, byte count or position
   std::uint16_t error = kOk;
   bool ok() const { return error == kOk; }
 };
@@ -63,20 +63,20 @@ inline constexpr std::uint16_t kDevIsDevice = 0x0080;
 inline constexpr std::uint16_t kDevRaw = 0x0020;
 
 // Handles 0-4 are the standard devices; "LPT1" (any case) opens the printer.
-Result Open(std::string_view path, Access access);                // 3Dh
-Result Create(std::string_view path, std::uint8_t attributes = 0);  // 3Ch, truncates
-Result Read(std::uint16_t handle, std::span<std::uint8_t> into);    // 3Fh
+Result Open(std::string_view path, Access access);                        // 3Dh
+Result Create(std::string_view path, std::uint8_t attributes = 0);        // 3Ch, truncates
+Result Read(std::uint16_t handle, std::span<std::uint8_t> into);          // 3Fh
 Result Write(std::uint16_t handle, std::span<const std::uint8_t> bytes);  // 40h
 Result Seek(std::uint16_t handle, std::int32_t offset, Origin origin);    // 42h
-Result Close(std::uint16_t handle);                                        // 3Eh
-Result Commit(std::uint16_t handle);                                       // 68h
-Result Delete(std::string_view path);                                      // 41h
-Result Rename(std::string_view from, std::string_view to);                 // 56h
-Result GetDeviceInfo(std::uint16_t handle);                  // 4400h, value = info
-Result SetDeviceInfo(std::uint16_t handle, std::uint16_t info);  // 4401h
-Result GetAttributes(std::string_view path);                 // 4300h, value = attributes
+Result Close(std::uint16_t handle);                                       // 3Eh
+Result Commit(std::uint16_t handle);                                      // 68h
+Result Delete(std::string_view path);                                     // 41h
+Result Rename(std::string_view from, std::string_view to);                // 56h
+Result GetDeviceInfo(std::uint16_t handle);                               // 4400h, value = info
+Result SetDeviceInfo(std::uint16_t handle, std::uint16_t info);           // 4401h
+Result GetAttributes(std::string_view path);  // 4300h, value = attributes
 bool Exists(std::string_view path);
-void DiskReset();                                           // 0Dh
+void DiskReset();  // 0Dh
 
 // Find first / find next (4Eh / 4Fh). Names are the host's names.
 struct FindData {
@@ -95,10 +95,10 @@ Result FindNext(FindData& data);
 
 // Drives and directories. On POSIX there are no drive letters: drive 0 is the
 // one file system and the current directory is the host's.
-std::uint8_t CurrentDrive();               // 19h
-Result SelectDrive(std::uint8_t drive);    // 0Eh, value = number of drives
-Result CurrentDirectory();                 // 47h, see CurrentDirectoryPath
-std::string CurrentDirectoryPath();        // absolute, ending in "/"
+std::uint8_t CurrentDrive();                    // 19h
+Result SelectDrive(std::uint8_t drive);         // 0Eh, value = number of drives
+Result CurrentDirectory();                      // 47h, see CurrentDirectoryPath
+std::string CurrentDirectoryPath();             // absolute, ending in "/"
 Result ChangeDirectory(std::string_view path);  // 3Bh
 // Full-path expansion (60h): absolute, "." and ".." resolved, native form.
 std::optional<std::string> FullPath(std::string_view path);
@@ -121,7 +121,7 @@ std::uint16_t IoResultOf(std::uint16_t dos_error, Operation operation);
 struct Fault {
   enum class On : std::uint8_t { Write, Read, Open, Create, Close, Rename } on = On::Write;
   int host_errno = 0;
-  int count = 1;  // how many calls fail; -1 = all
+  int count = 1;              // how many calls fail; -1 = all
   std::string path_contains;  // empty = any file
 };
 void InjectFault(const Fault& fault);

@@ -88,10 +88,10 @@ struct MachineState {
   MouseDriver mouse;
 
   bool interrupts_enabled = true;
-  Ticks virtual_now = 0;   // the clock in virtual time
-  Ticks real_epoch_ns = 0; // host monotonic time at power-on, in real time
-  Ticks stamp = -1;        // scheduled time of the interrupt being delivered
-  Ticks next_timer = 0;    // scheduled time of the next timer interrupt
+  Ticks virtual_now = 0;    // the clock in virtual time
+  Ticks real_epoch_ns = 0;  // host monotonic time at power-on, in real time
+  Ticks stamp = -1;         // scheduled time of the interrupt being delivered
+  Ticks next_timer = 0;     // scheduled time of the next timer interrupt
   std::uint64_t timer_interrupts = 0;
 
   std::unordered_map<std::uint32_t, Service> services;  // by linear address

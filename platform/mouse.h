@@ -18,7 +18,7 @@ struct MouseDriver {
   bool installed = true;
   std::int16_t show_level = -1;  // the pointer is drawn while it is 0
   std::int16_t x = 320, y = 100;
-  std::uint16_t buttons = 0;     // bit 0 left, bit 1 right
+  std::uint16_t buttons = 0;  // bit 0 left, bit 1 right
   std::int16_t min_x = 0, max_x = 639, min_y = 0, max_y = 199;
   std::uint16_t pointer_type = 0;
   std::uint16_t screen_mask = 0x77FF;

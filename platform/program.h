@@ -15,10 +15,10 @@ enum class FrontEndKind : std::uint8_t { Window, Terminal, Headless };
 
 // What a program tells the runner about itself.
 struct ProgramInfo {
-  std::string_view name;           // "zandole"
-  std::string_view version_line;   // for --version
+  std::string_view name;          // "zandole"
+  std::string_view version_line;  // for --version
   FrontEndKind default_front_end = FrontEndKind::Terminal;
-  bool game_directory = false;     // accepts --dir
+  bool game_directory = false;  // accepts --dir
   // Further host options of the program that take a value (for example "--report").
   std::vector<std::string_view> value_options;
 };
@@ -32,7 +32,7 @@ struct HostOptions {
   std::optional<std::string> printer;
   std::optional<std::uint32_t> clock;  // seconds of the day
   std::optional<std::string> dir;
-  int scale = 0;                        // 0 = fit the window
+  int scale = 0;  // 0 = fit the window
   bool square_pixels = false;
   std::map<std::string, std::string, std::less<>> values;  // program options
   std::vector<std::string> arguments;

@@ -1,0 +1,290 @@
+// The machine: memory, interrupt vectors and services, time, halting.
+#include "platform/machine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/font.h"
+
+namespace pc {
+namespace {
+
+std::unique_ptr<MachineState> g_machine;
+
+// Services of ours (BIOS, mouse driver, program handlers) live at fake code
+// addresses; the byte there is what a program that inspects a vector sees.
+constexpr std::uint16_t kHandlerSeg = 0x0E00;
+constexpr std::uint8_t kOpcodeIret = 0xCF;
+constexpr std::uint8_t kOpcodeFarJump = 0xEA;
+
+constexpr std::uint32_t kEgaWindowStart = 0xA0000;
+constexpr std::uint32_t kEgaWindowEnd = 0xB0000;
+
+// Behind this many seconds, an interactive machine that was stopped (for
+// example suspended by the host) resynchronises instead of catching up.
+constexpr Ticks kMaxCatchUp = 2 * kTimerClockHz;
+
+Ticks HostNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool IsEgaWindow(std::uint32_t linear) {
+  return linear >= kEgaWindowStart && linear < kEgaWindowEnd &&
+         (g_machine->config.adapter == Adapter::Ega || g_machine->config.adapter == Adapter::Vga);
+}
+
+FarPtr AddService(FarPtr at, Service service) {
+  g_machine->memory[at.Linear()] = kOpcodeFarJump;
+  g_machine->services[at.Linear()] = std::move(service);
+  return at;
+}
+
+// Interval timer channel 0 at its power-on rate, and the BIOS data area.
+void PowerOnBios() {
+  MachineState& m = *g_machine;
+  const auto font = Font8x8();
+  std::copy_n(font.begin(), 128 * 8, m.memory.begin() + kRomFont.Linear());
+  m.memory[kRomIret.Linear()] = kOpcodeIret;
+  for (int n = 0; n < 256; ++n) {
+    SetVector(static_cast<std::uint8_t>(n), FarPtr{});
+  }
+  InstallBiosServices();
+
+  PokeW(kBiosDataSeg, kBdaKeyHead, kBdaKeyBufferStart);
+  PokeW(kBiosDataSeg, kBdaKeyTail, kBdaKeyBufferStart);
+  const auto ticks = static_cast<std::uint32_t>(std::uint64_t{m.config.seconds_of_day % 86400} *
+                                                kTimerClockHz / 65536);
+  PokeD(kBiosDataSeg, kBdaTickCount, ticks);
+  m.next_timer = m.pit.channel[0].divisor;
+}
+
+}  // namespace
+
+MachineState& Machine() { return *g_machine; }
+
+void Reset(const Config& config) {
+  g_machine = std::make_unique<MachineState>();
+  g_machine->config = config;
+  g_machine->mouse.installed = config.mouse;
+  g_machine->ega.ResetRegisters();
+  g_machine->real_epoch_ns = HostNowNs();
+  dos::ResetFiles();
+  PowerOnBios();
+}
+
+// --- Memory ------------------------------------------------------------------
+
+std::uint8_t Peek(std::uint16_t seg, std::uint16_t off) {
+  const std::uint32_t linear = FarPtr{seg, off}.Linear();
+  if (IsEgaWindow(linear)) {
+    return g_machine->ega.Read(static_cast<std::uint16_t>(linear - kEgaWindowStart));
+  }
+  return g_machine->memory[linear];
+}
+
+void Poke(std::uint16_t seg, std::uint16_t off, std::uint8_t value) {
+  const std::uint32_t linear = FarPtr{seg, off}.Linear();
+  if (IsEgaWindow(linear)) {
+    g_machine->ega.Write(static_cast<std::uint16_t>(linear - kEgaWindowStart), value);
+    return;
+  }
+  g_machine->memory[linear] = value;
+}
+
+std::uint16_t PeekW(std::uint16_t seg, std::uint16_t off) {
+  return static_cast<std::uint16_t>(Peek(seg, off) | Peek(seg, static_cast<std::uint16_t>(off + 1))
+                                                         << 8);
+}
+
+void PokeW(std::uint16_t seg, std::uint16_t off, std::uint16_t value) {
+  Poke(seg, off, static_cast<std::uint8_t>(value));
+  Poke(seg, static_cast<std::uint16_t>(off + 1), static_cast<std::uint8_t>(value >> 8));
+}
+
+std::uint32_t PeekD(std::uint16_t seg, std::uint16_t off) {
+  return PeekW(seg, off) | std::uint32_t{PeekW(seg, static_cast<std::uint16_t>(off + 2))} << 16;
+}
+
+void PokeD(std::uint16_t seg, std::uint16_t off, std::uint32_t value) {
+  PokeW(seg, off, static_cast<std::uint16_t>(value));
+  PokeW(seg, static_cast<std::uint16_t>(off + 2), static_cast<std::uint16_t>(value >> 16));
+}
+
+std::span<std::uint8_t> Memory(FarPtr at, std::size_t length) {
+  const std::uint32_t linear = at.Linear();
+  const std::size_t available = g_machine->memory.size() - linear;
+  return std::span<std::uint8_t>(g_machine->memory).subspan(linear, std::min(length, available));
+}
+
+// --- Interrupts --------------------------------------------------------------
+
+FarPtr GetVector(std::uint8_t number) {
+  const auto off = static_cast<std::uint16_t>(number * 4);
+  return FarPtr{PeekW(0, static_cast<std::uint16_t>(off + 2)), PeekW(0, off)};
+}
+
+void SetVector(std::uint8_t number, FarPtr handler) {
+  const auto off = static_cast<std::uint16_t>(number * 4);
+  PokeW(0, off, handler.off);
+  PokeW(0, static_cast<std::uint16_t>(off + 2), handler.seg);
+}
+
+FarPtr InstallHandler(Service handler) {
+  MachineState& m = *g_machine;
+  const FarPtr at{kHandlerSeg, m.next_handler_off};
+  m.next_handler_off = static_cast<std::uint16_t>(m.next_handler_off + 16);
+  return AddService(at, std::move(handler));
+}
+
+FarPtr InstallBiosService(FarPtr at, Service service) { return AddService(at, std::move(service)); }
+
+void CallHandler(FarPtr handler, Regs& regs) {
+  if (handler.IsNull()) {
+    return;
+  }
+  MachineState& m = *g_machine;
+  const auto found = m.services.find(handler.Linear());
+  if (found == m.services.end()) {
+    return;  // an IRET or code we do not know: nothing happens
+  }
+  // The service may replace itself (a handler restoring its predecessor), so
+  // it runs from a copy.
+  const Service service = found->second;
+  const bool was_enabled = m.interrupts_enabled;
+  service(regs);
+  m.interrupts_enabled = was_enabled;
+}
+
+void Interrupt(std::uint8_t number, Regs& regs) {
+  SafePoint();
+  CallHandler(GetVector(number), regs);
+}
+
+void DisableInterrupts() { g_machine->interrupts_enabled = false; }
+void EnableInterrupts() { g_machine->interrupts_enabled = true; }
+bool InterruptsEnabled() { return g_machine->interrupts_enabled; }
+
+InterruptsOff::InterruptsOff() : was_enabled_(g_machine->interrupts_enabled) {
+  g_machine->interrupts_enabled = false;
+}
+
+InterruptsOff::~InterruptsOff() {
+  g_machine->interrupts_enabled = was_enabled_;
+  if (was_enabled_) {
+    SafePoint();
+  }
+}
+
+// --- Time --------------------------------------------------------------------
+
+Ticks Now() {
+  const MachineState& m = *g_machine;
+  if (m.stamp >= 0) {
+    return m.stamp;
+  }
+  if (m.config.time == TimeMode::Virtual) {
+    return m.virtual_now;
+  }
+  return (HostNowNs() - m.real_epoch_ns) * kTimerClockHz / 1'000'000'000;
+}
+
+void AdvanceVirtualTime(Ticks to) {
+  MachineState& m = *g_machine;
+  m.virtual_now = std::max(m.virtual_now, to);
+}
+
+Ticks TimerPeriod() { return g_machine->pit.channel[0].divisor; }
+
+void RescheduleTimer() {
+  MachineState& m = *g_machine;
+  m.next_timer = Now() + TimerPeriod();
+}
+
+void SafePoint() {
+  MachineState& m = *g_machine;
+  if (m.stamp >= 0) {
+    return;  // already inside a timer interrupt
+  }
+  if (m.config.time == TimeMode::Real && Now() - m.next_timer > kMaxCatchUp) {
+    m.next_timer = Now();
+  }
+  while (m.interrupts_enabled && !m.pic.timer_in_service && Now() >= m.next_timer) {
+    const Ticks at = m.next_timer;
+    m.next_timer += TimerPeriod();
+    m.stamp = at;
+    m.pic.timer_in_service = true;
+    m.interrupts_enabled = false;
+    ++m.timer_interrupts;
+    Regs regs;
+    CallHandler(GetVector(8), regs);
+    m.interrupts_enabled = true;
+    m.stamp = -1;
+  }
+  if (m.front_end != nullptr) {
+    m.front_end->Refresh();
+  }
+}
+
+void Halt() {
+  SafePoint();
+  MachineState& m = *g_machine;
+  if (m.front_end != nullptr) {
+    m.front_end->Idle(m.next_timer);
+  } else if (m.config.time == TimeMode::Virtual) {
+    // No front end (unit tests): time simply moves on to the next interrupt.
+    AdvanceVirtualTime(m.next_timer);
+  }
+  SafePoint();
+}
+
+void BusyWait(Ticks duration) {
+  MachineState& m = *g_machine;
+  const Ticks end = Now() + duration;
+  if (m.config.time == TimeMode::Virtual) {
+    while (m.next_timer <= end && m.interrupts_enabled && !m.pic.timer_in_service && m.stamp < 0) {
+      AdvanceVirtualTime(m.next_timer);
+      SafePoint();
+    }
+    AdvanceVirtualTime(end);
+    SafePoint();
+    return;
+  }
+  while (Now() < end) {
+    SafePoint();
+    const Ticks until = std::min(end, m.next_timer);
+    const Ticks left = until - Now();
+    if (left > 0) {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(left * 1'000'000'000 / kTimerClockHz));
+    }
+  }
+}
+
+// --- Sound, front end, console -----------------------------------------------
+
+void SetSoundListener(SoundListener listener) { g_machine->sound_listener = std::move(listener); }
+
+void EmitSound(SoundEvent event) {
+  MachineState& m = *g_machine;
+  if (m.sound_listener) {
+    event.at = Now();
+    m.sound_listener(event);
+  }
+}
+
+void SetFrontEnd(FrontEnd* front_end) { g_machine->front_end = front_end; }
+
+void ConsoleWrite(std::string_view text) {
+  g_machine->console.append(text);
+  BiosTeletype(text);
+}
+
+std::string TakeConsole() { return std::exchange(g_machine->console, std::string()); }
+
+}  // namespace pc
