@@ -1,0 +1,89 @@
+// Keyboard and mouse input: the one polled wait for a key or a click, the
+// mouse in text cells, the text pointer shapes, tick timing, the delay and
+// the speaker beep.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace textui {
+
+// The BIOS keyboard word: scan code * 256 + character. Bit 15 is set on a
+// key read while Ctrl and Alt are both held.
+using KeyCode = std::uint16_t;
+
+namespace key {
+inline constexpr KeyCode Esc = 0x011B;
+inline constexpr KeyCode Enter = 0x1C0D;
+inline constexpr KeyCode Tab = 0x0F09;
+inline constexpr KeyCode ShiftTab = 0x0F00;
+inline constexpr KeyCode Backspace = 0x0E08;
+inline constexpr KeyCode F1 = 0x3B00;
+inline constexpr KeyCode F5 = 0x3F00;
+inline constexpr KeyCode Up = 0x4800;
+inline constexpr KeyCode Down = 0x5000;
+inline constexpr KeyCode Left = 0x4B00;
+inline constexpr KeyCode Right = 0x4D00;
+inline constexpr KeyCode Home = 0x4700;
+inline constexpr KeyCode End = 0x4F00;
+inline constexpr KeyCode PgUp = 0x4900;
+inline constexpr KeyCode PgDn = 0x5100;
+inline constexpr KeyCode Ins = 0x5200;
+inline constexpr KeyCode Del = 0x5300;
+inline constexpr KeyCode Space = 0x3920;
+inline constexpr KeyCode CtrlAltBit = 0x8000;
+}  // namespace key
+
+inline constexpr std::uint16_t LeftButton = 1;
+inline constexpr std::uint16_t RightButton = 2;
+
+// The state every screen reads after WaitInput.
+struct InputState {
+  KeyCode LastKey = 0;
+  std::uint16_t MouseButtons = 0;
+  std::int16_t MouseCol = -1;
+  std::int16_t MouseRow = -1;
+  bool MouseAvailable = false;
+  bool MouseShown = false;
+  std::uint32_t StartTick = 0;
+  std::uint16_t DelayPerMs = 0;  // timer clock periods in one millisecond
+};
+
+// The one input state; a test resets it with `Input() = {}`.
+InputState& Input();
+
+// A text pointer for function 0Ah of the mouse driver.
+struct PointerShape {
+  std::uint16_t type;
+  std::uint16_t screenMask;
+  std::uint16_t cursorMask;
+};
+inline constexpr PointerShape PointerDiamond{0, 0x7000, 0x0F04};
+inline constexpr PointerShape PointerInverse{0, 0x77FF, 0x7700};
+
+void InitMouse();
+KeyCode PollKey();
+void ReadMouse(std::uint16_t& buttons, std::int16_t& col, std::int16_t& row);
+void ShowMouse();
+void HideMouse();
+void SetTextPointer(const PointerShape& shape);
+void WaitInput(bool showPointer, bool waitRelease);
+void WaitMouseRelease();
+bool MouseInRect(int row1, int col1, int row2, int col2);
+
+std::uint32_t TicksNow();
+void StartTimer();
+std::int32_t ElapsedTicks();
+void WaitRepeatDelay();
+void WaitPressRelease();
+
+void CalibrateDelay();
+void Delay(int ms);
+void SoundOn(int hz);
+void SoundOff();
+void Beep();
+
+// 1-based position of key in the table, 0 when it is not there.
+int KeyIndex(KeyCode key, std::span<const KeyCode> table);
+
+}  // namespace textui
