@@ -1,0 +1,29 @@
+#include "engine/fatal.h"
+
+#include <cstdlib>
+
+#include "platform/dos.h"
+#include "platform/machine.h"
+
+namespace {
+
+void ConsoleExit(const std::string& message) {
+  pc::ConsoleWrite(message);
+  pc::dos::Exit(1);
+}
+
+struct FatalState {
+  FatalHandler handler = ConsoleExit;
+};
+
+FatalState state;
+
+}  // namespace
+
+void SetFatalHandler(FatalHandler handler) { state.handler = handler ? handler : ConsoleExit; }
+
+void EngineFatal(const std::string& message) {
+  state.handler(message);
+  // A handler that returns breaks the contract; there is nowhere to go back to.
+  std::abort();
+}

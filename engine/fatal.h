@@ -1,0 +1,16 @@
+// The engine's way out for conditions the game cannot continue from.
+//
+// The engine sits below the game, whose single exit routine prints the message
+// and ends the program; the game installs that routine here at start-up.
+#pragma once
+
+#include <string>
+
+// Must not return.
+using FatalHandler = void (*)(const std::string& message);
+
+// Installs the handler; nullptr restores the default, which prints the
+// message on the console and ends the program with exit code 1.
+void SetFatalHandler(FatalHandler handler);
+
+[[noreturn]] void EngineFatal(const std::string& message);
