@@ -1,0 +1,52 @@
+// String lists: length-prefixed strings laid end to end and closed by a byte
+// FFh in the place of the next length byte. Every message, menu, text page and
+// report of the calculator is such a list. A list is read through a view of
+// its bytes; nothing is ever read beyond the view, so a list whose closing
+// byte is missing ends where its bytes end.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "textui/strings.h"
+
+namespace textui {
+
+using StringList = std::span<const std::uint8_t>;
+
+inline constexpr std::uint8_t kListEnd = 0xFF;
+
+std::uint16_t ListCount(StringList list);
+ShortStr ListItem(StringList list, int n);  // empty when there is no entry n
+// The bytes of entry n inside the list (empty when there is none).
+std::string_view ListItemView(StringList list, int n);
+std::uint16_t ListSize(StringList list);  // closing FFh included
+// The list that follows this one in a block of consecutive lists.
+StringList NextList(StringList list);
+
+// Bytes a list of these lines takes, closing FFh included (lines cut to 255).
+constexpr std::size_t ListBytesFor(std::span<const std::string_view> lines) {
+  std::size_t size = 1;
+  for (std::string_view line : lines) size += 1 + std::min(line.size(), kShortStrCapacity);
+  return size;
+}
+
+// Lays out a list at compile time: MakeList<ListBytesFor(lines)>(lines).
+template <std::size_t N>
+constexpr std::array<std::uint8_t, N> MakeList(std::span<const std::string_view> lines) {
+  std::array<std::uint8_t, N> bytes{};
+  std::size_t at = 0;
+  for (std::string_view line : lines) {
+    const std::size_t length = std::min(line.size(), kShortStrCapacity);
+    bytes[at++] = static_cast<std::uint8_t>(length);
+    for (std::size_t i = 0; i < length; ++i) bytes[at++] = static_cast<std::uint8_t>(line[i]);
+  }
+  bytes[at] = kListEnd;
+  return bytes;
+}
+
+}  // namespace textui
