@@ -280,6 +280,16 @@ void EmitSound(SoundEvent event) {
 
 void SetFrontEnd(FrontEnd* front_end) { g_machine->front_end = front_end; }
 
+void SetQuitHandler(QuitHandler handler) { g_machine->quit_handler = std::move(handler); }
+
+void RequestQuit(QuitReason reason, int status) {
+  if (g_machine->quit_handler) {
+    g_machine->quit_handler(reason);
+    return;
+  }
+  dos::Exit(status);
+}
+
 void ConsoleWrite(std::string_view text) {
   g_machine->console.append(text);
   BiosTeletype(text);

@@ -98,6 +98,7 @@ struct MachineState {
   std::uint16_t next_handler_off = 0;
   FrontEnd* front_end = nullptr;
   SoundListener sound_listener;
+  QuitHandler quit_handler;
   std::string console;  // text written to the console, not yet taken by the host
 };
 
@@ -173,6 +174,15 @@ void SetFrontEnd(FrontEnd* front_end);
 bool PushKey(std::uint16_t key_word);
 void SetShiftFlags(std::uint8_t flags);
 bool KeyBufferEmpty();
+
+// --- Quitting ----------------------------------------------------------------
+// The host asks the program to end: the window was closed, or a signal came.
+enum class QuitReason : std::uint8_t { Close, Signal };
+using QuitHandler = std::function<void(QuitReason)>;
+// A program that has its own way out (saving, a prompt) installs it here.
+void SetQuitHandler(QuitHandler handler);
+// Runs the program's quit handler; without one the program ends with `status`.
+void RequestQuit(QuitReason reason, int status);
 
 // --- Console ----------------------------------------------------------------
 // DOS standard output: written to the text screen by BIOS teletype and kept
