@@ -54,6 +54,10 @@ struct SoundEvent {
 };
 using SoundListener = std::function<void(const SoundEvent&)>;
 
+// The host asks the program to end: the window was closed, or a signal came.
+enum class QuitReason : std::uint8_t { Close, Signal };
+using QuitHandler = std::function<void(QuitReason)>;
+
 // Fixed addresses of the BIOS data area and ROM.
 inline constexpr std::uint16_t kBiosDataSeg = 0x0040;
 inline constexpr std::uint16_t kBdaShiftFlags = 0x17;
@@ -176,9 +180,6 @@ void SetShiftFlags(std::uint8_t flags);
 bool KeyBufferEmpty();
 
 // --- Quitting ----------------------------------------------------------------
-// The host asks the program to end: the window was closed, or a signal came.
-enum class QuitReason : std::uint8_t { Close, Signal };
-using QuitHandler = std::function<void(QuitReason)>;
 // A program that has its own way out (saving, a prompt) installs it here.
 void SetQuitHandler(QuitHandler handler);
 // Runs the program's quit handler; without one the program ends with `status`.
