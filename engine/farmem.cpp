@@ -1,0 +1,179 @@
+#include "engine/farmem.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/fatal.h"
+#include "platform/dos.h"
+
+namespace {
+
+// Segment numbers stand for blocks; they start clear of 0 so that a null
+// pointer is never a block.
+constexpr std::uint16_t kFirstSegment = 0x1000;
+constexpr std::size_t kMaxBlocks = 0x10000 - kFirstSegment;
+// Blocks are read from files in pieces of this size.
+constexpr std::uint32_t kFetchPiece = 0x8000;
+
+FarMemState state;
+
+FarBlock* LiveBlock(std::uint16_t segment) {
+  if (segment < kFirstSegment) return nullptr;
+  const std::size_t index = segment - kFirstSegment;
+  if (index >= state.blocks.size() || !state.blocks[index].live) return nullptr;
+  return &state.blocks[index];
+}
+
+void Release(FarBlock& block) {
+  state.used -= static_cast<std::uint32_t>(block.bytes.size());
+  block = FarBlock{};
+}
+
+std::uint16_t SourceKind(std::uint16_t kinds) { return kinds & 0x0F; }
+std::uint16_t DestinationKind(std::uint16_t kinds) { return (kinds >> 8) & 0x0F; }
+
+[[noreturn]] void UnknownSource() { EngineFatal("FetchPtr(): Unknown source kind!"); }
+[[noreturn]] void UnknownDestination() { EngineFatal("WritePtr(): Unknown destination kind!"); }
+
+}  // namespace
+
+FarMemState& FarMem() { return state; }
+
+void ResetFarMem() { state = FarMemState{}; }
+
+FarPointer farmalloc(std::uint32_t size) {
+  if (size > kFarSegmentBytes || size > state.limit - state.used) return {};
+  auto free_slot = std::find_if(state.blocks.begin(), state.blocks.end(),
+                                [](const FarBlock& block) { return !block.live; });
+  if (free_slot == state.blocks.end()) {
+    if (state.blocks.size() == kMaxBlocks) return {};
+    free_slot = state.blocks.emplace(state.blocks.end());
+  }
+  free_slot->bytes.assign(size, 0);
+  free_slot->live = true;
+  state.used += size;
+  const auto index = static_cast<std::uint16_t>(free_slot - state.blocks.begin());
+  return {static_cast<std::uint16_t>(kFirstSegment + index), 0};
+}
+
+void farfree(FarPointer block) {
+  if (block.IsNull()) return;
+  FarBlock* found = LiveBlock(block.seg);
+  if (found == nullptr || found->segment || block.off != 0) {
+    EngineFatal("farfree(): Block not found!");
+  }
+  Release(*found);
+}
+
+std::span<std::uint8_t> FarBytes(FarPointer p, std::uint32_t length) {
+  if (length > FarRoom(p)) EngineFatal("Far pointer outside its block!");
+  if (length == 0) return {};
+  return std::span(LiveBlock(p.seg)->bytes).subspan(p.off, length);
+}
+
+std::uint32_t FarRoom(FarPointer p) {
+  const FarBlock* block = LiveBlock(p.seg);
+  if (block == nullptr || p.off >= block->bytes.size()) return 0;
+  return static_cast<std::uint32_t>(block->bytes.size() - p.off);
+}
+
+std::uint16_t fsegalloc(std::uint32_t size) {
+  if (state.segments.size() >= kMaxSegmentAllocations) {
+    EngineFatal("fsegalloc(): Too many segment allocations.");
+  }
+  // Every block already starts on a segment of its own, so unlike a carved
+  // heap block no paragraph has to be added for alignment.
+  const FarPointer block = farmalloc(size);
+  if (block.IsNull()) EngineFatal("fsegalloc(): Can't allocate memory!\n");
+  LiveBlock(block.seg)->segment = true;
+  state.segments.push_back(block.seg);
+  return block.seg;
+}
+
+void farsegfree(std::uint16_t segment) {
+  const auto entry = std::find(state.segments.begin(), state.segments.end(), segment);
+  if (entry == state.segments.end()) EngineFatal("farsegfree(): Segment not found!");
+  state.segments.erase(entry);
+  Release(*LiveBlock(segment));
+}
+
+bool CA_FarRead(std::uint16_t handle, FarPointer destination, std::uint32_t length) {
+  if (length >= kFarSegmentBytes) EngineFatal("CA_FarRead doesn't support 64K reads yet!");
+  if (length == 0) return true;
+  if (length > FarRoom(destination)) return false;
+  const pc::dos::Result result = pc::dos::Read(handle, FarBytes(destination, length));
+  if (!result.ok()) {
+    state.dos_error = result.error;
+    return false;
+  }
+  return result.value == length;
+}
+
+std::uint8_t FetchPtr(ByteStream& source, std::uint16_t kinds) {
+  switch (SourceKind(kinds)) {
+    case kStreamDosHandle: {
+      std::uint8_t byte = 0;
+      const pc::dos::Result result = pc::dos::Read(source.handle, std::span(&byte, 1));
+      return result.ok() && result.value == 1 ? byte : 0;
+    }
+    case kStreamFarMemory: {
+      if (FarRoom(source.ptr) == 0) return 0;
+      const std::uint8_t byte = FarBytes(source.ptr, 1)[0];
+      source.ptr = source.ptr + 1;
+      return byte;
+    }
+    default:
+      UnknownSource();
+  }
+}
+
+void WritePtr(ByteStream& destination, std::uint8_t byte, std::uint16_t kinds) {
+  if (DestinationKind(kinds) != kStreamFarMemory) UnknownDestination();
+  if (FarRoom(destination.ptr) == 0) EngineFatal("WritePtr(): Write outside the block!");
+  FarBytes(destination.ptr, 1)[0] = byte;
+  destination.ptr = destination.ptr + 1;
+}
+
+std::vector<std::uint8_t> FetchBlock(ByteStream& source, std::uint32_t length,
+                                     std::uint16_t kinds) {
+  std::vector<std::uint8_t> bytes;
+  switch (SourceKind(kinds)) {
+    case kStreamDosHandle:
+      // The length may come from a damaged directory: grow with what the
+      // file really holds instead of trusting it.
+      while (bytes.size() < length) {
+        const std::size_t have = bytes.size();
+        const std::uint32_t piece =
+            std::min(kFetchPiece, length - static_cast<std::uint32_t>(have));
+        bytes.resize(have + piece);
+        const pc::dos::Result result =
+            pc::dos::Read(source.handle, std::span(bytes).subspan(have, piece));
+        const std::uint32_t got = result.ok() ? result.value : 0;
+        bytes.resize(have + got);
+        if (got < piece) break;
+      }
+      return bytes;
+    case kStreamFarMemory: {
+      const std::uint32_t take = std::min(length, FarRoom(source.ptr));
+      const auto from = FarBytes(source.ptr, take);
+      bytes.assign(from.begin(), from.end());
+      source.ptr = source.ptr + take;
+      return bytes;
+    }
+    default:
+      UnknownSource();
+  }
+}
+
+std::uint32_t WriteRoom(const ByteStream& destination, std::uint16_t kinds) {
+  if (DestinationKind(kinds) != kStreamFarMemory) UnknownDestination();
+  return FarRoom(destination.ptr);
+}
+
+void WriteBlock(ByteStream& destination, std::span<const std::uint8_t> bytes, std::uint16_t kinds) {
+  const auto length = static_cast<std::uint32_t>(bytes.size());
+  if (length > WriteRoom(destination, kinds)) EngineFatal("WritePtr(): Write outside the block!");
+  if (length == 0) return;
+  std::memcpy(FarBytes(destination.ptr, length).data(), bytes.data(), length);
+  destination.ptr = destination.ptr + length;
+}
