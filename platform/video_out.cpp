@@ -1,0 +1,168 @@
+#include "platform/video_out.h"
+
+#include <array>
+
+#include "platform/font.h"
+#include "platform/machine.h"
+
+namespace pc {
+namespace {
+
+constexpr std::array<std::uint32_t, 16> kPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+constexpr int kGraphicsWidth = 640;
+constexpr int kGraphicsHeight = 200;
+constexpr std::uint16_t kCgaOddBank = 0x2000;
+
+bool IsText(std::uint8_t mode) { return mode <= 3 || mode == 7; }
+
+int TextRows() {
+  const Adapter a = Machine().config.adapter;
+  if (a == Adapter::Ega || a == Adapter::Vga) {
+    return Peek(kBiosDataSeg, kBdaRowsMinusOne) + 1;
+  }
+  return 25;
+}
+
+void RenderCga(Frame& f) {
+  const auto memory = Memory(FarPtr{0xB800, 0}, 0x4000);
+  for (int y = 0; y < kGraphicsHeight; ++y) {
+    const std::size_t row = (y / 2) * 80 + (y % 2) * kCgaOddBank;
+    for (int x = 0; x < kGraphicsWidth; ++x) {
+      const bool set = (memory[row + x / 8] >> (7 - x % 8) & 1) != 0;
+      f.pixels[y * kGraphicsWidth + x] = set ? kPalette[15] : kPalette[0];
+    }
+  }
+}
+
+void RenderEga(Frame& f) {
+  const auto& planes = Machine().ega.plane;
+  for (int y = 0; y < kGraphicsHeight; ++y) {
+    for (int x = 0; x < kGraphicsWidth; ++x) {
+      const std::size_t at = y * 80 + x / 8;
+      const int bit = 7 - x % 8;
+      int colour = 0;
+      for (int p = 0; p < 4; ++p) {
+        colour |= (planes[p][at] >> bit & 1) << p;
+      }
+      f.pixels[y * kGraphicsWidth + x] = kPalette[colour];
+    }
+  }
+}
+
+void MonoColours(std::uint8_t attribute, std::uint32_t& fg, std::uint32_t& bg) {
+  const bool reverse = (attribute & 0x77) == 0x70;
+  const std::uint32_t normal = (attribute & 0x08) ? kPalette[15] : kPalette[7];
+  if (reverse) {
+    fg = kPalette[0];
+    bg = kPalette[7];
+  } else {
+    fg = (attribute & 0x07) ? normal : kPalette[0];
+    bg = kPalette[0];
+  }
+}
+
+void RenderText(Frame& f, std::uint8_t mode, const FrameOptions& options) {
+  const int columns = Peek(kBiosDataSeg, kBdaColumns);
+  const int rows = TextRows();
+  const int cell_w = columns == 40 ? 16 : 8;
+  f.width = columns * cell_w;
+  f.height = rows * 16;
+  f.pixels.assign(static_cast<std::size_t>(f.width) * f.height, 0);
+  const auto font = Font8x8();
+  const auto cells = Memory(FarPtr{mode == 7 ? std::uint16_t{0xB000} : std::uint16_t{0xB800}, 0},
+                            static_cast<std::size_t>(columns * rows * 2));
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < columns; ++col) {
+      const std::size_t at = static_cast<std::size_t>((row * columns + col) * 2);
+      const std::uint8_t ch = cells[at];
+      const std::uint8_t attribute = cells[at + 1];
+      std::uint32_t fg = kPalette[attribute & 15];
+      std::uint32_t bg = kPalette[attribute >> 4];
+      if (mode == 7) {
+        MonoColours(attribute, fg, bg);
+      }
+      for (int y = 0; y < 16; ++y) {
+        const std::uint8_t bits = font[ch * 8 + y / 2];
+        std::uint32_t* line =
+            &f.pixels[static_cast<std::size_t>(row * 16 + y) * f.width + col * cell_w];
+        for (int x = 0; x < cell_w; ++x) {
+          const int bit = 7 - x * 8 / cell_w;
+          line[x] = (bits >> bit & 1) ? fg : bg;
+        }
+      }
+    }
+  }
+  if (!options.cursor) {
+    return;
+  }
+  const int col = Peek(kBiosDataSeg, kBdaCursorPos);
+  const int row = Peek(kBiosDataSeg, kBdaCursorPos + 1);
+  const int start = Peek(kBiosDataSeg, kBdaCursorShape + 1);
+  const int end = Peek(kBiosDataSeg, kBdaCursorShape) & 0x1F;
+  if ((start & 0x20) != 0 || (start & 0x1F) > end || col >= columns || row >= rows) {
+    return;
+  }
+  const std::size_t at = static_cast<std::size_t>((row * columns + col) * 2);
+  const std::uint32_t colour = kPalette[cells[at + 1] & 15];
+  for (int y = (start & 0x1F) * 2; y <= std::min(end, 7) * 2 + 1; ++y) {
+    for (int x = 0; x < cell_w; ++x) {
+      f.pixels[static_cast<std::size_t>(row * 16 + y) * f.width + col * cell_w + x] = colour;
+    }
+  }
+}
+
+}  // namespace
+
+std::uint32_t PaletteColour(int index) { return kPalette[index & 15]; }
+
+Frame RenderVideo(const FrameOptions& options) {
+  Frame f;
+  const std::uint8_t mode = Peek(kBiosDataSeg, kBdaVideoMode);
+  if (IsText(mode)) {
+    RenderText(f, mode, options);
+    return f;
+  }
+  f.width = kGraphicsWidth;
+  f.height = kGraphicsHeight;
+  f.pixels.assign(static_cast<std::size_t>(f.width) * f.height, 0);
+  if (mode >= 0x0D) {
+    RenderEga(f);
+  } else {
+    RenderCga(f);
+  }
+  return f;
+}
+
+std::uint64_t VideoFingerprint() {
+  // FNV-1a over the memory the current mode shows, and the mode itself.
+  std::uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](std::uint8_t b) {
+    h ^= b;
+    h *= 1099511628211ull;
+  };
+  const std::uint8_t mode = Peek(kBiosDataSeg, kBdaVideoMode);
+  mix(mode);
+  if (mode >= 0x0D && !IsText(mode)) {
+    for (const auto& plane : Machine().ega.plane) {
+      for (std::size_t i = 0; i < 16000; ++i) {
+        mix(plane[i]);
+      }
+    }
+  } else {
+    for (const std::uint8_t b :
+         Memory(FarPtr{mode == 7 ? std::uint16_t{0xB000} : std::uint16_t{0xB800}, 0},
+                IsText(mode) ? 8000 : 0x4000)) {
+      mix(b);
+    }
+    for (const int off :
+         {int{kBdaCursorPos}, kBdaCursorPos + 1, int{kBdaCursorShape}, kBdaCursorShape + 1}) {
+      mix(Peek(kBiosDataSeg, static_cast<std::uint16_t>(off)));
+    }
+  }
+  return h;
+}
+
+}  // namespace pc
