@@ -1,0 +1,27 @@
+// The host shell's stand-in: when the environment variable VISTREL_SHELL
+// names a settings file (the signature "DravLund", a zero byte, then the
+// 16-byte settings block), the signature and block are put into memory and
+// interrupt 60h answers function 2 (ES:BX = signature) and function 0
+// (ES:BX = block). Without such a file the vector stays null.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace pc {
+
+inline constexpr std::uint8_t kShellVector = 0x60;
+inline constexpr std::uint16_t kShellSeg = 0x9F00;
+inline constexpr FarPtr kShellSignature{kShellSeg, 0x0000};
+inline constexpr FarPtr kShellBlock{kShellSeg, 0x0010};
+inline constexpr std::size_t kShellSignatureSize = 9;
+inline constexpr std::size_t kShellBlockSize = 16;
+
+// Called by the runner after pc::Reset.
+void InstallShellStandIn();
+// Writes the settings block back to its file when the program changed it.
+void SyncShellBlock();
+
+}  // namespace pc
