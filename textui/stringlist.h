@@ -28,25 +28,43 @@ std::uint16_t ListSize(StringList list);  // closing FFh included
 // The list that follows this one in a block of consecutive lists.
 StringList NextList(StringList list);
 
+using ListLines = std::span<const std::string_view>;
+
 // Bytes a list of these lines takes, closing FFh included (lines cut to 255).
-constexpr std::size_t ListBytesFor(std::span<const std::string_view> lines) {
+constexpr std::size_t ListBytesFor(ListLines lines) {
   std::size_t size = 1;
   for (std::string_view line : lines) size += 1 + std::min(line.size(), kShortStrCapacity);
   return size;
 }
 
-// Lays out a list at compile time: MakeList<ListBytesFor(lines)>(lines).
+constexpr std::size_t ListBlockBytesFor(std::span<const ListLines> lists) {
+  std::size_t size = 0;
+  for (ListLines lines : lists) size += ListBytesFor(lines);
+  return size;
+}
+
+// Lays out a block of consecutive lists, each closed by its own FFh, at
+// compile time: MakeListBlock<ListBlockBytesFor(lists)>(lists).
 template <std::size_t N>
-constexpr std::array<std::uint8_t, N> MakeList(std::span<const std::string_view> lines) {
+constexpr std::array<std::uint8_t, N> MakeListBlock(std::span<const ListLines> lists) {
   std::array<std::uint8_t, N> bytes{};
   std::size_t at = 0;
-  for (std::string_view line : lines) {
-    const std::size_t length = std::min(line.size(), kShortStrCapacity);
-    bytes[at++] = static_cast<std::uint8_t>(length);
-    for (std::size_t i = 0; i < length; ++i) bytes[at++] = static_cast<std::uint8_t>(line[i]);
+  for (ListLines lines : lists) {
+    for (std::string_view line : lines) {
+      const std::size_t length = std::min(line.size(), kShortStrCapacity);
+      bytes[at++] = static_cast<std::uint8_t>(length);
+      for (std::size_t i = 0; i < length; ++i) bytes[at++] = static_cast<std::uint8_t>(line[i]);
+    }
+    bytes[at++] = kListEnd;
   }
-  bytes[at] = kListEnd;
   return bytes;
+}
+
+// One list: MakeList<ListBytesFor(lines)>(lines).
+template <std::size_t N>
+constexpr std::array<std::uint8_t, N> MakeList(ListLines lines) {
+  const ListLines one[] = {lines};
+  return MakeListBlock<N>(one);
 }
 
 }  // namespace textui
