@@ -1,0 +1,467 @@
+#include "engine/sound.h"
+
+#include <string>
+
+#include "engine/farmem.h"
+#include "engine/fatal.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+
+namespace {
+
+constexpr const char* kHeaderFile = "AUDIOHED.ZDL";
+constexpr const char* kAudioFile = "AUDIOT.ZDL";
+
+constexpr std::uint8_t kTimerVector = 8;
+constexpr std::uint16_t kPicCommand = 0x20;
+constexpr std::uint8_t kEndOfInterrupt = 0x20;
+constexpr std::uint16_t kPitChannel0 = 0x40;
+constexpr std::uint16_t kPitChannel2 = 0x42;
+constexpr std::uint16_t kPitControl = 0x43;
+constexpr std::uint8_t kChannel0Square = 0x36;  // channel 0, low then high byte, mode 3
+constexpr std::uint8_t kChannel2Square = 0xB6;  // channel 2, low then high byte, mode 3
+constexpr std::uint16_t kSpeakerPort = 0x61;
+constexpr std::uint8_t kSpeakerGate = 0x01;
+constexpr std::uint8_t kSpeakerData = 0x02;
+
+// The rate formula's constant, a little below the timer's clock: 140 Hz gives 8514.
+constexpr std::uint32_t kTimerRateClock = 1192030;
+constexpr std::uint16_t kSpeakerDivisorUnit = 60;
+constexpr std::uint8_t kNoByteSent = 0xFF;
+
+constexpr std::uint16_t kFmIndexPort = 0x388;
+constexpr std::uint16_t kFmDataPort = 0x389;
+constexpr int kFmIndexReads = 6;
+constexpr int kFmDataReads = 35;
+constexpr std::uint8_t kFmTest = 0x01;
+constexpr std::uint8_t kFmTimer1 = 0x02;
+constexpr std::uint8_t kFmTimerControl = 0x04;
+constexpr std::uint8_t kFmKeyboardSplit = 0x08;
+constexpr std::uint8_t kFmFNumberLow = 0xA0;
+constexpr std::uint8_t kFmKeyOnBlock = 0xB0;
+constexpr std::uint8_t kFmRhythm = 0xBD;
+constexpr std::uint8_t kFmLastRegister = 0xF5;
+constexpr std::uint8_t kFmKeyOn = 0x20;
+constexpr std::uint8_t kFmWaveSelectEnable = 0x20;
+constexpr std::uint8_t kFmStatusTimerBits = 0xE0;
+constexpr std::uint8_t kFmStatusTimer1Expired = 0xC0;
+// Timer 1 counts 80 us steps; the card is given about twice that to raise its flag.
+constexpr pc::Ticks kFmTimerWait = pc::kTimerClockHz * 150 / 1'000'000;
+
+// Channel 0's operator registers, in the order of the instrument's bytes.
+constexpr std::array<std::uint8_t, 10> kInstrumentRegisters{0x20, 0x23, 0x40, 0x43, 0x60,
+                                                            0x63, 0x80, 0x83, 0xE0, 0xE3};
+constexpr std::uint16_t kInstrumentSustainModulator = 6;
+constexpr std::uint16_t kInstrumentSustainCarrier = 7;
+constexpr std::array<std::uint8_t, 10> kSilentInstrument{};
+
+constexpr std::uint32_t kMinHeaderLength = (kSoundChunks + 1) * 4;
+
+SoundState state;
+
+[[noreturn]] void CantOpen(const char* file) {
+  EngineFatal(std::string("Can't open ") + file + "!");
+}
+[[noreturn]] void CantRead(const char* file) {
+  EngineFatal(std::string("Can't read ") + file + "!");
+}
+[[noreturn]] void BadChunk(int chunk, const char* problem) {
+  EngineFatal(std::string(kAudioFile) + " - Sound chunk " + std::to_string(chunk) + " " + problem +
+              "!");
+}
+
+std::uint8_t FarByte(FarPointer at) { return FarBytes(at, 1)[0]; }
+
+std::uint32_t FarDword(FarPointer at) {
+  const std::span<const std::uint8_t> b = FarBytes(at, 4);
+  return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+
+std::uint32_t ChunkLength(FarPointer chunk) { return FarDword(chunk + kSoundLengthField); }
+
+std::uint16_t ChunkPriority(FarPointer chunk) {
+  const std::span<const std::uint8_t> b = FarBytes(chunk + kSoundPriorityField, 2);
+  return static_cast<std::uint16_t>(b[0] | b[1] << 8);
+}
+
+// --- Ports -------------------------------------------------------------------
+
+void SpeakerGateClear(std::uint8_t bits) {
+  pc::Out(kSpeakerPort, static_cast<std::uint8_t>(pc::In(kSpeakerPort) & ~bits));
+}
+
+void AlOut(std::uint8_t reg, std::uint8_t value) {
+  {
+    pc::InterruptsOff off;
+    pc::Out(kFmIndexPort, reg);
+    for (int i = 0; i < kFmIndexReads; ++i) {
+      pc::In(kFmIndexPort);
+    }
+    pc::Out(kFmDataPort, value);
+  }
+  for (int i = 0; i < kFmDataReads; ++i) {
+    pc::In(kFmIndexPort);
+  }
+}
+
+void AlSetInstrument(FarPointer instrument) {
+  for (std::size_t i = 0; i < kInstrumentRegisters.size(); ++i) {
+    AlOut(kInstrumentRegisters[i], FarByte(instrument + static_cast<std::uint32_t>(i)));
+  }
+}
+
+void AlSilentInstrument() {
+  for (std::size_t i = 0; i < kInstrumentRegisters.size(); ++i) {
+    AlOut(kInstrumentRegisters[i], kSilentInstrument[i]);
+  }
+}
+
+void SetTimerRate(std::uint32_t rate) {
+  const std::uint32_t divisor = rate == 0 ? 0 : kTimerRateClock / rate;
+  pc::InterruptsOff off;
+  pc::Out(kPitControl, kChannel0Square);
+  pc::Out(kPitChannel0, static_cast<std::uint8_t>(divisor));
+  pc::Out(kPitChannel0, static_cast<std::uint8_t>(divisor >> 8));
+  // A divisor of 0 counts 65536 clocks.
+  state.timer_divisor = divisor == 0 ? 0x10000 : divisor;
+  state.chain_accumulator = 0;
+}
+
+// An FM card is there when its timer 1 raises the status flags it should, and only then.
+bool DetectAdLib() {
+  AlOut(kFmTimerControl, 0x60);  // mask both timers
+  AlOut(kFmTimerControl, 0x80);  // reset the flags
+  const std::uint8_t before = pc::In(kFmIndexPort);
+  AlOut(kFmTimer1, 0xFF);
+  AlOut(kFmTimerControl, 0x21);  // start timer 1
+  pc::BusyWait(kFmTimerWait);
+  const std::uint8_t after = pc::In(kFmIndexPort);
+  AlOut(kFmTimerControl, 0x60);
+  AlOut(kFmTimerControl, 0x80);
+  if ((before & kFmStatusTimerBits) != 0 ||
+      (after & kFmStatusTimerBits) != kFmStatusTimer1Expired) {
+    return false;
+  }
+  for (int reg = kFmTest; reg <= kFmLastRegister; ++reg) {
+    AlOut(static_cast<std::uint8_t>(reg), 0);
+  }
+  AlOut(kFmTest, kFmWaveSelectEnable);
+  AlOut(kFmKeyboardSplit, 0);
+  return true;
+}
+
+// --- The players, one step per interrupt --------------------------------------
+
+void EndSound() {
+  state.current_sound = 0;
+  state.current_priority = 0;
+}
+
+void SpeakerStep() {
+  if (state.speaker_data.IsNull()) {
+    return;
+  }
+  const std::uint8_t b = FarByte(state.speaker_data);
+  state.speaker_data = state.speaker_data + 1;
+  if (b != state.speaker_last) {
+    pc::InterruptsOff off;
+    state.speaker_last = b;
+    if (b != 0) {
+      const std::uint16_t divisor = state.speaker_divisors[b];
+      pc::Out(kPitControl, kChannel2Square);
+      pc::Out(kPitChannel2, static_cast<std::uint8_t>(divisor));
+      pc::Out(kPitChannel2, static_cast<std::uint8_t>(divisor >> 8));
+      pc::Out(kSpeakerPort,
+              static_cast<std::uint8_t>(pc::In(kSpeakerPort) | kSpeakerGate | kSpeakerData));
+    } else {
+      SpeakerGateClear(kSpeakerGate | kSpeakerData);
+    }
+  }
+  if (--state.speaker_steps == 0) {
+    state.speaker_data = {};
+    SpeakerGateClear(kSpeakerData);
+    EndSound();
+  }
+}
+
+void AdLibStep() {
+  if (state.adlib_data.IsNull()) {
+    return;
+  }
+  const std::uint8_t b = FarByte(state.adlib_data);
+  state.adlib_data = state.adlib_data + 1;
+  if (b != 0) {
+    AlOut(kFmFNumberLow, b);
+    AlOut(kFmKeyOnBlock, state.adlib_key_on);
+  } else {
+    AlOut(kFmKeyOnBlock, 0);
+  }
+  if (--state.adlib_steps == 0) {
+    state.adlib_data = {};
+    AlOut(kFmKeyOnBlock, 0);
+    EndSound();
+  }
+}
+
+void SoundTimerHandler(pc::Regs& regs) {
+  if (++state.tick_parity % 2 == 0) {
+    ++state.ticks;
+  }
+  switch (state.SD_DeviceMode) {
+    case kSoundSpeaker:
+      SpeakerStep();
+      break;
+    case kSoundAdLib:
+      AdLibStep();
+      break;
+    default:
+      break;
+  }
+  // The BIOS handler keeps its 18.2 Hz clock when called once per 65536 timer clocks.
+  const std::uint32_t sum = state.chain_accumulator + state.timer_divisor;
+  state.chain_accumulator = static_cast<std::uint16_t>(sum);
+  if (sum > 0xFFFF) {
+    pc::CallHandler(state.previous_handler, regs);
+  } else {
+    pc::Out(kPicCommand, kEndOfInterrupt);
+  }
+}
+
+// --- Devices -------------------------------------------------------------------
+
+void DeviceOff() {
+  pc::InterruptsOff off;
+  if (state.SD_DeviceMode == kSoundSpeaker) {
+    state.speaker_data = {};
+    SpeakerGateClear(kSpeakerGate | kSpeakerData);
+  } else if (state.SD_DeviceMode == kSoundAdLib) {
+    AlOut(kFmRhythm, 0);
+    AlOut(kFmKeyOnBlock, 0);
+    AlSilentInstrument();
+    state.adlib_data = {};
+  }
+  state.SD_DeviceMode = kSoundOff;
+}
+
+void DeviceOn(std::uint16_t mode) {
+  pc::InterruptsOff off;
+  state.SD_DeviceMode = mode;
+  state.first_sound = mode == kSoundAdLib ? kFirstAdLibChunk : 0;
+  if (mode == kSoundAdLib) {
+    AlOut(kFmRhythm, 0);
+    AlSilentInstrument();
+  }
+  EndSound();
+}
+
+// --- Files -----------------------------------------------------------------------
+
+std::uint32_t HeaderOffset(int index) {
+  return FarDword(FarPointer{state.header_segment, 0} + static_cast<std::uint32_t>(index) * 4);
+}
+
+void LoadChunk(int chunk) {
+  const std::uint32_t start = HeaderOffset(chunk);
+  const std::uint32_t end = HeaderOffset(chunk + 1);
+  if (end < start || end > state.audio_length) {
+    EngineFatal(std::string(kHeaderFile) + " - Bad offset for sound chunk " +
+                std::to_string(chunk) + "!");
+  }
+  const std::uint32_t length = end - start;
+  if (length >= kFarSegmentBytes) {
+    BadChunk(chunk, "is over 64K");
+  }
+  if (!pc::dos::Seek(state.audio_handle, static_cast<std::int32_t>(start), pc::dos::Origin::Start)
+           .ok()) {
+    CantRead(kAudioFile);
+  }
+  const std::uint16_t segment = fsegalloc(length);
+  state.chunks[chunk] = segment;
+  if (!CA_FarRead(state.audio_handle, FarPointer{segment, 0}, length)) {
+    CantRead(kAudioFile);
+  }
+  // The players step through the data unchecked, so the length must fit the chunk.
+  const std::uint16_t data = chunk < kFirstAdLibChunk ? kSpeakerDataField : kAdLibDataField;
+  if (length < data || ChunkLength(FarPointer{segment, 0}) > length - data) {
+    BadChunk(chunk, "is damaged");
+  }
+}
+
+}  // namespace
+
+SoundState& Sound() { return state; }
+
+void SD_OpenAudio() {
+  const pc::dos::Result header = pc::dos::Open(kHeaderFile, pc::dos::Access::Read);
+  if (!header.ok()) {
+    CantOpen(kHeaderFile);
+  }
+  const auto handle = static_cast<std::uint16_t>(header.value);
+  const pc::dos::Result size = pc::dos::Seek(handle, 0, pc::dos::Origin::End);
+  if (!size.ok() || !pc::dos::Seek(handle, 0, pc::dos::Origin::Start).ok()) {
+    CantRead(kHeaderFile);
+  }
+  if (size.value >= kFarSegmentBytes) {
+    EngineFatal(std::string(kHeaderFile) + " is over 64K!");
+  }
+  state.header_length = size.value;
+  state.header_segment = fsegalloc(state.header_length);
+  if (!CA_FarRead(handle, FarPointer{state.header_segment, 0}, state.header_length)) {
+    CantRead(kHeaderFile);
+  }
+  pc::dos::Close(handle);
+  if (state.header_length < kMinHeaderLength) {
+    EngineFatal(std::string(kHeaderFile) + " is too short!");
+  }
+
+  const pc::dos::Result audio = pc::dos::Open(kAudioFile, pc::dos::Access::Read);
+  if (!audio.ok()) {
+    CantOpen(kAudioFile);
+  }
+  state.audio_handle = static_cast<std::uint16_t>(audio.value);
+  state.audio_open = true;
+  const pc::dos::Result audio_size = pc::dos::Seek(state.audio_handle, 0, pc::dos::Origin::End);
+  if (!audio_size.ok()) {
+    CantRead(kAudioFile);
+  }
+  state.audio_length = audio_size.value;
+}
+
+void SD_CloseAudio() {
+  if (state.audio_open) {
+    pc::dos::Close(state.audio_handle);
+    state.audio_open = false;
+  }
+}
+
+void SD_Init() {
+  if (state.started) {
+    return;
+  }
+  state.previous_handler = pc::GetVector(kTimerVector);
+  pc::SetVector(kTimerVector, pc::InstallHandler(SoundTimerHandler));
+  SD_SetTickCount(0);
+  SD_SelectDevice(kSoundOff);
+  state.SD_AdLibPresent = DetectAdLib();
+  for (std::size_t i = 0; i < state.speaker_divisors.size(); ++i) {
+    state.speaker_divisors[i] = static_cast<std::uint16_t>(i * kSpeakerDivisorUnit);
+  }
+  state.started = true;
+}
+
+void SD_Close() {
+  if (!state.started) {
+    return;
+  }
+  DeviceOff();
+  {
+    pc::InterruptsOff off;
+    SetTimerRate(0);
+    pc::SetVector(kTimerVector, state.previous_handler);
+  }
+  state.started = false;
+}
+
+int SD_SelectDevice(int mode) {
+  SD_Silence();
+  const bool accepted =
+      mode == kSoundOff || mode == kSoundSpeaker || (mode == kSoundAdLib && state.SD_AdLibPresent);
+  if (accepted && mode != state.SD_DeviceMode) {
+    DeviceOff();
+    DeviceOn(static_cast<std::uint16_t>(mode));
+  }
+  SetTimerRate(kSoundTimerRate);
+  return accepted ? 1 : 0;
+}
+
+void SD_LoadSounds() {
+  if (state.loaded_set != kSoundOff) {
+    const int first = state.loaded_set == kSoundAdLib ? kFirstAdLibChunk : 0;
+    for (int i = first; i < first + kSoundsPerDevice; ++i) {
+      if (state.chunks[i] != 0) {
+        farsegfree(state.chunks[i]);
+        state.chunks[i] = 0;
+      }
+    }
+  }
+  state.loaded_set = kSoundOff;
+  if (state.SD_DeviceMode == kSoundOff) {
+    return;
+  }
+  const int first = state.SD_DeviceMode == kSoundAdLib ? kFirstAdLibChunk : 0;
+  for (int i = first; i < first + kSoundsPerDevice; ++i) {
+    LoadChunk(i);
+  }
+  state.loaded_set = state.SD_DeviceMode;
+}
+
+void SD_PlaySound(int index) {
+  if (state.SD_DeviceMode == kSoundOff || index == -1) {
+    return;
+  }
+  const std::uint16_t segment =
+      index >= 0 && index < kSoundsPerDevice ? state.chunks[state.first_sound + index] : 0;
+  if (segment == 0) {
+    EngineFatal("SD_PlaySound() - Uncached sound");
+  }
+  const FarPointer sound{segment, 0};
+  const std::uint32_t length = ChunkLength(sound);
+  if (length == 0) {
+    EngineFatal("SD_PlaySound() - Zero length sound");
+  }
+  const std::uint16_t priority = ChunkPriority(sound);
+  if (priority < state.current_priority) {
+    return;
+  }
+  pc::InterruptsOff off;
+  if (state.SD_DeviceMode == kSoundSpeaker) {
+    state.speaker_last = kNoByteSent;
+    state.speaker_steps = length;
+    state.speaker_data = sound + kSpeakerDataField;
+  } else {
+    SDL_ALPlaySound(sound);
+  }
+  state.current_sound = index;
+  state.current_priority = priority;
+}
+
+void SD_Silence() {
+  pc::InterruptsOff off;
+  if (state.SD_DeviceMode == kSoundSpeaker) {
+    state.speaker_data = {};
+    SpeakerGateClear(kSpeakerData);
+  } else if (state.SD_DeviceMode == kSoundAdLib) {
+    state.adlib_data = {};
+    AlOut(kFmKeyOnBlock, 0);
+  }
+  EndSound();
+}
+
+void SDL_ALPlaySound(FarPointer sound) {
+  {
+    pc::InterruptsOff off;
+    state.adlib_data = {};
+    AlOut(kFmKeyOnBlock, 0);
+  }
+  const FarPointer instrument = sound + kAdLibInstrumentField;
+  if (FarByte(instrument + kInstrumentSustainModulator) == 0 &&
+      FarByte(instrument + kInstrumentSustainCarrier) == 0) {
+    EngineFatal("SDL_ALPlaySound() - Bad instrument");
+  }
+  pc::InterruptsOff off;
+  const std::uint8_t block = FarByte(sound + kAdLibBlockField);
+  state.adlib_steps = ChunkLength(sound);
+  state.adlib_data = sound + kAdLibDataField;
+  state.adlib_key_on = static_cast<std::uint8_t>(kFmKeyOn | (block & 7) << 2);
+  AlSetInstrument(instrument);
+}
+
+std::uint32_t SD_TickCount() {
+  pc::InterruptsOff off;
+  return state.ticks;
+}
+
+void SD_SetTickCount(std::uint32_t ticks) {
+  pc::InterruptsOff off;
+  state.ticks = ticks;
+}
