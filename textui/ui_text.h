@@ -1,0 +1,30 @@
+// The interface's linked text table: the message boxes, the button captions
+// and the main menu's captions and help lines, each a string list.
+#pragma once
+
+#include "textui/stringlist.h"
+
+namespace textui {
+
+// Message descriptions: the button code string, then the text lines.
+extern const StringList MsgQuit;
+extern const StringList MsgPrinting;
+extern const StringList MsgReturning;
+extern const StringList MsgGetPrinterReady;
+extern const StringList MsgPrinterError;
+extern const StringList MsgDiskError;
+extern const StringList MsgOverwrite;
+extern const StringList MsgClearData;
+extern const StringList MsgPathMissing;
+extern const StringList MsgFileMissing;
+extern const StringList MsgDataChanged;
+extern const StringList MsgWhereToPrint;
+
+// The fifteen button captions, by button index.
+extern const StringList ButtonCaptions;
+
+// The nine main-menu captions and their help lines, by entry.
+extern const StringList MenuCaptions;
+extern const StringList MenuHelpLines;
+
+}  // namespace textui
