@@ -1,0 +1,209 @@
+#include "engine/lzhuf.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::uint16_t kSentinel = 0xFFFF;
+constexpr std::uint32_t kHookStep = 1024;
+
+// The last node after `from` whose count is below `k`, given that the
+// count at `from` is. Counts never decrease along the nodes and the
+// sentinel ends them, so a galloping search finds what a step-by-step walk
+// would, without crossing long runs of equal counts one by one.
+unsigned LastBelow(const std::array<std::uint16_t, kLzNodes + 1>& freq, unsigned from,
+                   std::uint16_t k) {
+  unsigned lo = from;
+  unsigned hi = from + 1;
+  unsigned step = 1;
+  while (freq[hi] < k) {
+    lo = hi;
+    step *= 2;
+    hi = std::min<unsigned>(lo + step, kLzNodes);
+  }
+  while (hi - lo > 1) {
+    const unsigned mid = (lo + hi) / 2;
+    if (freq[mid] < k) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+void Reconstruct(LzhufTree& t) {
+  // Collect the leaves in order, halving their counts.
+  unsigned j = 0;
+  for (unsigned i = 0; i < kLzNodes; ++i) {
+    if (t.son[i] >= kLzNodes) {
+      t.freq[j] = static_cast<std::uint16_t>((t.freq[i] + 1u) / 2);
+      t.son[j] = t.son[i];
+      ++j;
+    }
+  }
+  // Join them again, each new node inserted where its count belongs.
+  for (unsigned i = 0, n = kLzSymbols; n < kLzNodes; i += 2, ++n) {
+    const auto f = static_cast<std::uint16_t>(t.freq[i] + t.freq[i + 1]);
+    unsigned k = n - 1;
+    while (f < t.freq[k]) --k;
+    ++k;
+    std::copy_backward(t.freq.begin() + k, t.freq.begin() + n, t.freq.begin() + n + 1);
+    std::copy_backward(t.son.begin() + k, t.son.begin() + n, t.son.begin() + n + 1);
+    t.freq[k] = f;
+    t.son[k] = static_cast<std::uint16_t>(i);
+  }
+  for (unsigned i = 0; i < kLzNodes; ++i) {
+    const unsigned k = t.son[i];
+    t.prnt[k] = static_cast<std::uint16_t>(i);
+    if (k < kLzNodes) t.prnt[k + 1] = static_cast<std::uint16_t>(i);
+  }
+}
+
+// Input bits, most significant first, then zero bits for ever. `buf` holds
+// `count` valid bits at its top.
+class BitReader {
+ public:
+  explicit BitReader(std::span<const std::uint8_t> input) : bytes_(input.size() + 8, 0) {
+    std::copy(input.begin(), input.end(), bytes_.begin());
+  }
+
+  // At least 56 valid bits afterwards.
+  void Refill() {
+    const unsigned whole = (63 - count_) >> 3;
+    if (bytes_.size() - pos_ >= 8) {
+      std::uint64_t word = 0;
+      for (int i = 0; i < 8; ++i) word = word << 8 | bytes_[pos_ + i];
+      // Bits below the new count come from the next byte and are read again
+      // at the same place by the next refill.
+      buf_ |= word >> count_;
+      pos_ += whole;
+    }
+    count_ += whole << 3;
+  }
+
+  unsigned Bit() {
+    if (count_ == 0) Refill();
+    const auto bit = static_cast<unsigned>(buf_ >> 63);
+    buf_ <<= 1;
+    --count_;
+    return bit;
+  }
+
+  // n from 1 to 32.
+  std::uint32_t Bits(unsigned n) {
+    if (count_ < n) Refill();
+    const auto bits = static_cast<std::uint32_t>(buf_ >> (64 - n));
+    buf_ <<= n;
+    count_ -= n;
+    return bits;
+  }
+
+ private:
+  std::vector<std::uint8_t> bytes_;  // the input and 8 zero bytes
+  std::size_t pos_ = 0;
+  std::uint64_t buf_ = 0;
+  unsigned count_ = 0;
+};
+
+std::uint16_t DecodeSymbol(const LzhufTree& t, BitReader& bits) {
+  unsigned node = t.son[kLzRoot];
+  while (node < kLzNodes) node = t.son[node + bits.Bit()];
+  return static_cast<std::uint16_t>(node - kLzNodes);
+}
+
+std::uint32_t DecodePosition(BitReader& bits) {
+  const std::uint32_t first = bits.Bits(8);
+  const LzPositionCode code = kLzPositionCodes[first];
+  const std::uint32_t rest = bits.Bits(code.length - 2u);
+  const std::uint32_t lower = (first << (code.length - 2u) | rest) & 0x3F;
+  return std::uint32_t{code.upper} << 6 | lower;
+}
+
+}  // namespace
+
+void LzhufStartTree(LzhufTree& t) {
+  for (unsigned i = 0; i < kLzSymbols; ++i) {
+    t.freq[i] = 1;
+    t.son[i] = static_cast<std::uint16_t>(i + kLzNodes);
+    t.prnt[i + kLzNodes] = static_cast<std::uint16_t>(i);
+  }
+  for (unsigned i = 0, j = kLzSymbols; j <= kLzRoot; i += 2, ++j) {
+    t.freq[j] = static_cast<std::uint16_t>(t.freq[i] + t.freq[i + 1]);
+    t.son[j] = static_cast<std::uint16_t>(i);
+    t.prnt[i] = t.prnt[i + 1] = static_cast<std::uint16_t>(j);
+  }
+  t.freq[kLzNodes] = kSentinel;
+  t.prnt[kLzRoot] = 0;
+}
+
+void LzhufUpdate(LzhufTree& t, std::uint16_t symbol) {
+  if (t.freq[kLzRoot] == kLzMaxFreq) Reconstruct(t);
+  unsigned node = t.prnt[symbol + kLzNodes];
+  do {
+    const auto k = ++t.freq[node];
+    if (k > t.freq[node + 1]) {
+      // Move the node past the others of its old count, swapping subtrees.
+      const unsigned l = LastBelow(t.freq, node + 1, k);
+      t.freq[node] = t.freq[l];
+      t.freq[l] = k;
+      const unsigned i = t.son[node];
+      t.prnt[i] = static_cast<std::uint16_t>(l);
+      if (i < kLzNodes) t.prnt[i + 1] = static_cast<std::uint16_t>(l);
+      const unsigned j = t.son[l];
+      t.son[l] = static_cast<std::uint16_t>(i);
+      t.prnt[j] = static_cast<std::uint16_t>(node);
+      if (j < kLzNodes) t.prnt[j + 1] = static_cast<std::uint16_t>(node);
+      t.son[node] = static_cast<std::uint16_t>(j);
+      node = l;
+    }
+    node = t.prnt[node];
+  } while (node != 0);
+}
+
+std::array<std::uint8_t, kLzRingSize> LzhufHistory() {
+  std::array<std::uint8_t, kLzRingSize> history{};
+  std::fill(history.begin() + kLzMaxMatch, history.end(), ' ');
+  return history;
+}
+
+void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> output,
+                 std::uint32_t expanded_size, ExpandHook hook) {
+  LzhufTree tree;
+  LzhufStartTree(tree);
+  BitReader bits(input);
+
+  // The ring unrolled: its history, then the output, so that a match is a
+  // plain backward reference (up to 4096 bytes back) into one buffer.
+  std::vector<std::uint8_t> window(kLzRingSize + output.size());
+  const auto history = LzhufHistory();
+  std::copy(history.begin(), history.end(), window.begin());
+  std::uint8_t* const w = window.data();
+  std::size_t at = kLzRingSize;
+  const std::size_t end = window.size();
+  std::uint32_t threshold = 0;
+
+  while (at < end) {
+    const std::uint16_t c = DecodeSymbol(tree, bits);
+    LzhufUpdate(tree, c);
+    if (c < 256) {
+      w[at++] = static_cast<std::uint8_t>(c);
+    } else {
+      const std::size_t from = at - DecodePosition(bits) - 1;
+      const std::size_t length = std::min<std::size_t>(c - kLzMatchBase, end - at);
+      // Byte by byte: a match may overlap its own output.
+      for (std::size_t k = 0; k < length; ++k) w[at + k] = w[from + k];
+      at += length;
+    }
+    if (hook != nullptr) {
+      const auto produced = static_cast<std::uint32_t>(at - kLzRingSize);
+      if (produced > threshold) {
+        hook(expanded_size, produced);
+        threshold += kHookStep;
+      }
+    }
+  }
+  if (!output.empty()) std::memcpy(output.data(), w + kLzRingSize, output.size());
+}
