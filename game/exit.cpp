@@ -1,0 +1,63 @@
+#include "game/exit.h"
+
+#include "engine/mouse.h"
+#include "engine/sound.h"
+#include "game/globals.h"
+#include "game/highscores.h"
+#include "game/screens.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::uint8_t kVideoInterrupt = 0x10;
+constexpr std::uint8_t kTextMode = 3;
+
+// A fatal error inside the exit itself only prints and ends.
+bool exit_in_progress = false;
+
+void ReturnToTextMode() {
+  if (pc::Peek(pc::kBiosDataSeg, pc::kBdaVideoMode) == kTextMode) return;
+  pc::Regs regs;
+  regs.ax = kTextMode;
+  pc::Interrupt(kVideoInterrupt, regs);
+}
+
+[[noreturn]] void PrintAndEnd(const std::string& message, int status) {
+  if (!message.empty()) {
+    pc::ConsoleWrite(message);
+    if (message.back() != '\n') pc::ConsoleWrite("\n");
+  }
+  exit_in_progress = false;
+  pc::dos::Exit(status);
+}
+
+}  // namespace
+
+void GameExit(const std::string& message) {
+  GameExit(message, message.empty() ? kExitOk : kExitFailed);
+}
+
+void GameExit(const std::string& message, int status) {
+  if (exit_in_progress) PrintAndEnd(message, status);
+  exit_in_progress = true;
+
+  GameGlobals& game = Game();
+  game.Exiting = true;
+  MouseHide();
+  SaveHighScores();
+  if (game.ShellPresent && game.GraphicsEntered) {
+    Screens()->AskYesNo("Returning to menu. Please wait.");
+  } else {
+    MouseReset();
+    ReturnToTextMode();
+  }
+  SD_Close();
+  SD_CloseAudio();
+  if (Screens() != nullptr) Screens()->FreePictures();
+  PrintAndEnd(message, status);
+}
+
+}  // namespace game

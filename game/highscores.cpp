@@ -1,0 +1,166 @@
+#include "game/highscores.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <span>
+
+#include "game/exit.h"
+#include "game/hands.h"
+#include "game/input.h"
+#include "game/screens.h"
+#include "platform/dos.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::size_t kFileBytes = kScoreBytes + kNameBytes;
+constexpr std::size_t kTextBuffer = 1001;
+constexpr int kEntryBoxWidth = 400;
+constexpr int kEntryBoxHeight = 40;
+constexpr int kNameInputX = 188;
+constexpr int kNameInputY = 30;
+constexpr int kListBoxWidth = 386;
+constexpr int kListBoxHeight = 112;
+
+HighScoresModule high_scores;
+
+using FileImage = std::array<std::uint8_t, kFileBytes>;
+
+FileImage ToBytes() {
+  FileImage bytes{};
+  for (int i = 0; i < kHighScoreEntries; ++i) {
+    const auto score = static_cast<std::uint32_t>(high_scores.scores[i]);
+    for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<std::uint8_t>(score >> (8 * b));
+    for (int c = 0; c < kNameField; ++c) {
+      bytes[kScoreBytes + i * kNameField + c] = static_cast<std::uint8_t>(high_scores.names[i][c]);
+    }
+  }
+  return bytes;
+}
+
+void FromBytes(const FileImage& bytes) {
+  for (int i = 0; i < kHighScoreEntries; ++i) {
+    std::uint32_t score = 0;
+    for (int b = 0; b < 4; ++b) score |= std::uint32_t{bytes[i * 4 + b]} << (8 * b);
+    high_scores.scores[i] = static_cast<std::int32_t>(score);
+    for (int c = 0; c < kNameField; ++c) {
+      high_scores.names[i][c] = static_cast<char>(bytes[kScoreBytes + i * kNameField + c]);
+    }
+  }
+}
+
+// A short file leaves its missing bytes zero; only an error makes the table fresh.
+bool ReadPart(std::uint16_t handle, std::span<std::uint8_t> part) {
+  return pc::dos::Read(handle, part).ok();
+}
+
+// The name as shown: up to its zero byte, at most 20 characters, with control
+// characters of a damaged file shown as spaces so they cannot break the box.
+std::string ShownName(const NameField& field) {
+  std::string name;
+  for (int c = 0; c < kNameLength && field[c] != '\0'; ++c) {
+    const auto ch = static_cast<unsigned char>(field[c]);
+    name.push_back(ch < ' ' ? ' ' : field[c]);
+  }
+  return name;
+}
+
+void StoreName(NameField& field, const std::string& name) {
+  field.fill(' ');
+  std::copy_n(name.begin(), std::min<std::size_t>(name.size(), kNameLength), field.begin());
+  field[kNameLength] = '\0';
+}
+
+}  // namespace
+
+HighScoresModule& HighScores() { return high_scores; }
+void ResetHighScores() { high_scores = {}; }
+
+void FreshHighScores() {
+  high_scores.scores.fill(0);
+  for (NameField& name : high_scores.names) StoreName(name, "");
+}
+
+void ReadHighScores() {
+  high_scores.read = true;
+  FileImage bytes{};
+  const pc::dos::Result opened = pc::dos::Open(kConfigFile, pc::dos::Access::Read);
+  if (!opened.ok()) {
+    FreshHighScores();
+    return;
+  }
+  const auto handle = static_cast<std::uint16_t>(opened.value);
+  const bool ok = ReadPart(handle, std::span(bytes).first(kScoreBytes)) &&
+                  ReadPart(handle, std::span(bytes).subspan(kScoreBytes));
+  pc::dos::Close(handle);
+  if (ok) {
+    FromBytes(bytes);
+  } else {
+    FreshHighScores();
+  }
+}
+
+void SaveHighScores() {
+  if (!high_scores.read) return;
+  pc::dos::Result opened = pc::dos::Open(kConfigFile, pc::dos::Access::ReadWrite);
+  if (opened.error == pc::dos::kFileNotFound) opened = pc::dos::Create(kConfigFile);
+  if (!opened.ok()) return;
+  const auto handle = static_cast<std::uint16_t>(opened.value);
+  const FileImage bytes = ToBytes();
+  pc::dos::Write(handle, std::span(bytes).first(kScoreBytes));
+  pc::dos::Write(handle, std::span(bytes).subspan(kScoreBytes));
+  pc::dos::Close(handle);
+}
+
+int EnterHighScore() {
+  const std::int32_t score = HandsState().Score;
+  auto& scores = high_scores.scores;
+  const auto place =
+      std::find_if(scores.begin(), scores.end(), [score](std::int32_t s) { return s < score; });
+  if (place == scores.end()) return 0;
+  const auto i = static_cast<std::size_t>(place - scores.begin());
+  for (std::size_t j = kHighScoreEntries - 1; j > i; --j) {
+    scores[j] = scores[j - 1];
+    high_scores.names[j] = high_scores.names[j - 1];
+  }
+  scores[i] = score;
+  high_scores.names[i].fill('\0');
+
+  const ScreenServices& screens = *Screens();
+  const std::uint8_t colors = screens.PopUpColors();
+  screens.ShowMessageBox(-1, -1, kEntryBoxWidth, kEntryBoxHeight,
+                         "^CONGRATULATIONS!\n^You've made the high score list!\n\n"
+                         "^Enter your name:                    ",
+                         true, colors);
+  std::string name;
+  while (screens.ReadLine(screens.PopUpX() + kNameInputX, screens.PopUpY() + kNameInputY, name,
+                          kNameLength, colors) != kEnterKey) {
+  }
+  StoreName(high_scores.names[i], name);
+  screens.ClosePopUp();
+  return 1;
+}
+
+std::string HighScoresText() {
+  std::string text = "^HIGH SCORES\n\n";
+  for (int i = 0; i < kHighScoreEntries; ++i) {
+    char score[16];
+    std::snprintf(score, sizeof score, "%9ld", static_cast<long>(high_scores.scores[i]));
+    text += "^" + ShownName(high_scores.names[i]) + "               " + score + "\n";
+  }
+  text += "\n^Press a key or click the mouse\n";
+  return text;
+}
+
+void ShowScores() {
+  const std::string text = HighScoresText();
+  if (text.size() + 1 > kTextBuffer)
+    GameExit("ShowScores(): Buffer too small! We've trashed memory!");
+  const ScreenServices& screens = *Screens();
+  screens.ShowMessageBox(-1, -1, kListBoxWidth, kListBoxHeight, text, true, screens.PopUpColors());
+  WaitKeyOrClick();
+  screens.ClosePopUp();
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+// The list of the eight best scores with the players' names, kept in
+// ZANDOLE.CFG in the game directory: 8 signed 32-bit little-endian scores,
+// best first, then 8 names of 21 bytes (20 characters padded with spaces, a
+// zero byte). Nothing else is in the file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+inline constexpr int kHighScoreEntries = 8;
+inline constexpr int kNameLength = 20;
+inline constexpr int kNameField = kNameLength + 1;
+inline constexpr std::size_t kScoreBytes = kHighScoreEntries * 4;
+inline constexpr std::size_t kNameBytes = kHighScoreEntries * kNameField;
+inline constexpr char kConfigFile[] = "ZANDOLE.CFG";
+
+using NameField = std::array<char, kNameField>;
+
+struct HighScoresModule {
+  std::array<std::int32_t, kHighScoreEntries> scores{};
+  std::array<NameField, kHighScoreEntries> names{};
+  bool read = false;  // the start-up read has run; only then is the file written back
+};
+
+HighScoresModule& HighScores();
+void ResetHighScores();
+
+// A fresh table: scores 0, names of 20 spaces.
+void FreshHighScores();
+void ReadHighScores();
+void SaveHighScores();
+// 1 when the current score entered the list (the player then named it).
+int EnterHighScore();
+// The list as the pop-up shows it.
+std::string HighScoresText();
+void ShowScores();
+
+}  // namespace game

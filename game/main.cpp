@@ -1,0 +1,13 @@
+#include "game/startup.h"
+#include "platform/program.h"
+
+int main(int argc, char** argv) {
+  const pc::ProgramInfo info{
+      .name = "zandole",
+      .version_line = "zandole 1.00 revision 3",
+      .default_front_end = pc::FrontEndKind::Window,
+      .game_directory = true,
+      .value_options = {},
+  };
+  return pc::RunProgram(argc, argv, info, game::ZandoleMain);
+}

@@ -1,0 +1,130 @@
+#include "game/mainloop.h"
+
+#include "engine/mouse.h"
+#include "engine/sound.h"
+#include "game/globals.h"
+#include "game/highscores.h"
+#include "game/input.h"
+#include "game/play.h"
+#include "game/screens.h"
+#include "platform/machine.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::uint8_t kF1 = 0x3B;
+constexpr std::uint8_t kF2 = 0x3C;
+constexpr std::uint8_t kF4 = 0x3E;
+constexpr std::uint8_t kF6 = 0x40;
+constexpr std::uint8_t kF9 = 0x43;
+
+constexpr int kPanelLeft = 76;
+constexpr int kPanelTop = 80;
+constexpr int kButtonWidth = 92;
+constexpr int kButtonHeight = 14;
+constexpr int kButtons = 6;
+
+constexpr std::uint16_t kLeftButton = 0x0001;
+
+void ReadKey() {
+  GameGlobals& game = Game();
+  game.KeyHit = true;
+  const std::uint16_t key = ReadKeyWord();
+  const auto character = static_cast<std::uint8_t>(key);
+  const bool extended = character == 0;
+  game.KeyCode = extended ? static_cast<std::uint8_t>(key >> 8) : character;
+  if (extended) {
+    switch (game.KeyCode) {
+      case kF1:
+        RunAction(Action::Help);
+        break;
+      case kF2:
+        RunAction(Action::Sound);
+        break;
+      case kF4:
+        RunAction(Action::NewGame);
+        break;
+      case kF6:
+        RunAction(Action::Scores);
+        break;
+      case kF9:
+        RunAction(Action::About);
+        break;
+      default:
+        break;
+    }
+  } else if (game.KeyCode == kEscKey) {
+    RunAction(Action::Quit);
+  }
+}
+
+void ReadMouse() {
+  GameGlobals& game = Game();
+  MouseRead(game.mouse);
+  if ((game.mouse.buttons & kLeftButton) == 0) {
+    game.MouseArmed = true;
+  } else if (game.MouseArmed) {
+    game.MouseArmed = false;
+    PanelClick(game.mouse.x, game.mouse.y);
+  }
+}
+
+// Sleeps until the 70 Hz tick has moved on from the last pass.
+void WaitForTick() {
+  GameGlobals& game = Game();
+  while (game.LastTick + 1 > SD_TickCount()) pc::Halt();
+  game.LastTick = SD_TickCount();
+}
+
+}  // namespace
+
+void RunAction(Action action) {
+  const ScreenServices& screens = *Screens();
+  switch (action) {
+    case Action::Help:
+      screens.ShowHelp();
+      break;
+    case Action::Sound:
+      screens.ToggleSound();
+      break;
+    case Action::NewGame:
+      ChooseGame();
+      break;
+    case Action::Scores:
+      ShowScores();
+      break;
+    case Action::About:
+      screens.ShowAbout();
+      break;
+    case Action::Quit:
+      if (screens.AskYesNo("Are you sure you want to quit (Y/N)?") == 'Y')
+        Game().GameState = kStateQuit;
+      break;
+  }
+}
+
+void PanelClick(std::uint16_t x, std::uint16_t y) {
+  const int dx = x - kPanelLeft;
+  const int dy = y - kPanelTop;
+  if (dx < 0 || dy < 0 || dx / kButtonWidth != 0 || dy / kButtonHeight >= kButtons) return;
+  RunAction(static_cast<Action>(dy / kButtonHeight));
+}
+
+void MainLoopPass() {
+  GameGlobals& game = Game();
+  game.KeyHit = false;
+  if (KeyWaiting()) {
+    ReadKey();
+  } else if (Mouse().MousePresent) {
+    ReadMouse();
+  }
+  if (game.GameState > kStateIdle) GameStep();
+  WaitForTick();
+}
+
+void MainLoop() {
+  while (Game().GameState > kStateQuit) MainLoopPass();
+}
+
+}  // namespace game

@@ -1,0 +1,97 @@
+// A recording stand-in for the game's screens, a front end that gives input
+// when the game waits, and a fixture that starts each test from a fresh
+// machine, fresh game modules and an empty game directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/screens.h"
+#include "platform/machine.h"
+#include "platform/program.h"
+
+struct DrawnPicture {
+  int index, x, y;
+  friend bool operator==(const DrawnPicture&, const DrawnPicture&) = default;
+};
+
+struct ScreensLog {
+  std::vector<DrawnPicture> pictures;
+  std::vector<std::pair<int, int>> backgrounds;  // (column, fine row)
+  std::vector<std::string> boxes;                // texts of ShowMessageBox
+  std::vector<std::string> questions;            // texts of AskYesNo
+  int closed = 0;
+  int help = 0, about = 0, toggles = 0, sound_icons = 0, freed = 0;
+  std::vector<std::uint16_t> graphics_sets;
+  // Scripted input: ReadLine appends the text and ends with the key (Enter
+  // once the queue is empty); AskYesNo answers 'N' once its queue is empty.
+  std::deque<std::pair<std::string, std::uint8_t>> lines;
+  std::deque<char> answers;
+};
+
+ScreensLog& Log();
+
+// Card pictures are 56 x 28, so cells lie at x = 24 + 56c, y = 1 + 7r.
+constexpr int CellX(int column) { return 24 + 56 * column; }
+constexpr int CellY(int row) { return 1 + 7 * row; }
+
+// Each time the game halts, the next step of the script runs (a key, a
+// button); with none left, time moves on to the next interrupt. A game that
+// keeps waiting for input the test never gives fails the test.
+class ScriptedFrontEnd : public pc::FrontEnd {
+ public:
+  void Idle(pc::Ticks until) override;
+  std::deque<std::function<void()>> script;
+  long idles = 0;
+};
+
+// BIOS key words.
+inline constexpr std::uint16_t kKeyEnter = 0x1C0D;
+inline constexpr std::uint16_t kKeyEsc = 0x011B;
+inline constexpr std::uint16_t kKeySpace = 0x3920;
+inline constexpr std::uint16_t kKeyLeft = 0x4B00;
+inline constexpr std::uint16_t kKeyRight = 0x4D00;
+inline constexpr std::uint16_t kKeyF1 = 0x3B00;
+inline constexpr std::uint16_t kKeyF2 = 0x3C00;
+inline constexpr std::uint16_t kKeyF4 = 0x3E00;
+inline constexpr std::uint16_t kKeyF6 = 0x4000;
+inline constexpr std::uint16_t kKeyF9 = 0x4300;
+
+// Sets the BIOS tick count so that the DOS clock shows this second of the day.
+void SetTimeOfDay(std::uint32_t seconds);
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Powers the machine on again with another configuration.
+  void PowerOn(const pc::Config& config);
+  // Script steps for the front end.
+  void WhenIdle(std::function<void()> step) { front_end_.script.push_back(std::move(step)); }
+  void KeyWhenIdle(std::uint16_t key) {
+    WhenIdle([key] { pc::PushKey(key); });
+  }
+  std::filesystem::path directory_;
+  ScriptedFrontEnd front_end_;
+
+ private:
+  std::filesystem::path previous_directory_;
+};
+
+// Runs code that ends the program; returns its exit status, or -1 if it returned.
+template <typename F>
+int ExitStatusOf(F&& code) {
+  try {
+    code();
+  } catch (const pc::ProgramExit& ended) {
+    return ended.code;
+  }
+  return -1;
+}
