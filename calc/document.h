@@ -1,0 +1,30 @@
+// The calculator's output document (the listing of every category followed
+// by the analysis) and the three forms it is built in.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "textui/textbuffer.h"
+
+namespace calc {
+
+// Line markup: a first byte kCentre centres the line; kHighlight and
+// kEmphasis switch their colouring on and off.
+inline constexpr char kCentre = '\x03';
+inline constexpr char kEmphasis = '\x02';
+inline constexpr char kHighlight = '~';
+inline constexpr std::string_view kFormFeedLine = "\x0C";
+
+enum class DocumentForm { Screen, Printer, File };
+
+// Width of the analysis separators for a work area between these columns.
+int SeparatorWidth(int work_left, int work_right);
+
+// "Ledgerly Report", blanks up to column 62, "Page " and the number.
+std::string PageHeaderLine(int page);
+
+// The listing and the analysis, one after the other, in the given form.
+void BuildDocument(textui::TextBuffer& buffer, DocumentForm form, int separator_width);
+
+}  // namespace calc
