@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr std::uint8_t kVideoInterrupt = 0x10;
 constexpr std::uint16_t kGetFontInformation = 0x1130;
 constexpr std::uint8_t kRom8x8LowerHalf = 0x03;
 
@@ -18,9 +17,6 @@ constexpr std::uint8_t kCgaLastCode = 127;
 constexpr std::uint16_t kEgaCharacterCount = 255;
 constexpr std::uint8_t kEgaLastCode = 255;
 constexpr std::int16_t kDefaultForeground = 255;
-
-constexpr std::uint8_t kWriteModeColour = 2;
-constexpr std::uint8_t kWriteModeCpu = 0;
 
 FontModule g_font;
 
@@ -36,7 +32,7 @@ pc::FarPtr RomGlyphs() {
   pc::Regs regs;
   regs.ax = kGetFontInformation;
   regs.set_bh(kRom8x8LowerHalf);
-  pc::Interrupt(kVideoInterrupt, regs);
+  pc::Interrupt(kVideoBiosInterrupt, regs);
   return pc::FarPtr{regs.es, regs.bp};
 }
 

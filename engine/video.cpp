@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr std::uint8_t kVideoInterrupt = 0x10;
 constexpr std::uint16_t kReadDisplayCombination = 0x1A00;
 constexpr std::uint8_t kDisplayCombinationAnswer = 0x1A;
 constexpr std::uint8_t kEgaInformation = 0x12;
@@ -19,8 +18,6 @@ constexpr std::uint8_t kCrtcCursorLow = 0x0F;
 constexpr std::uint8_t kCrtcProbeValue = 0x88;
 constexpr std::int64_t kCrtcSettleMs = 20;
 
-constexpr std::uint8_t kWriteModeColour = 2;
-constexpr std::uint8_t kWriteModeCpu = 0;
 constexpr int kEgaPlanes = 4;
 constexpr std::uint8_t kColourBits = 0x0F;
 
@@ -347,6 +344,18 @@ void EndLines() {
   SetGraphicsRegister(kGcRotateFunction, kFunctionReplace);
 }
 
+// Clips a line lying at `at` (a row or a column) and running from `from` to
+// `to`; false when nothing of it is left.
+bool ClipLine(std::uint16_t at, std::uint16_t at_min, std::uint16_t at_max, std::uint16_t& from,
+              std::uint16_t& to, std::uint16_t min, std::uint16_t max) {
+  if (at < at_min || at > at_max || from > max || to < min) {
+    return false;
+  }
+  from = std::max(from, min);
+  to = std::min(to, max);
+  return from <= to;
+}
+
 // Clamps a rectangle into the clip window; false when nothing of it is left.
 bool ClipRect(std::uint16_t& x1, std::uint16_t& y1, std::uint16_t& x2, std::uint16_t& y2) {
   const VideoModule& v = g_video;
@@ -429,7 +438,7 @@ void DetectVideoCard() {
 
   pc::Regs regs;
   regs.ax = kReadDisplayCombination;
-  pc::Interrupt(kVideoInterrupt, regs);
+  pc::Interrupt(kVideoBiosInterrupt, regs);
   if (regs.al() == kDisplayCombinationAnswer) {
     g_video.VideoCard = kVgaCard;
     return;
@@ -438,7 +447,7 @@ void DetectVideoCard() {
   regs = pc::Regs{};
   regs.set_ah(kEgaInformation);
   regs.set_bl(kEgaInformationQuery);
-  pc::Interrupt(kVideoInterrupt, regs);
+  pc::Interrupt(kVideoBiosInterrupt, regs);
   if (regs.bl() != kEgaInformationQuery) {
     g_video.VideoCard = kEgaCard;
     return;
@@ -475,19 +484,14 @@ int InitGraphics(std::uint16_t mode) {
 
   pc::Regs regs;
   regs.ax = bios_mode;
-  pc::Interrupt(kVideoInterrupt, regs);
+  pc::Interrupt(kVideoBiosInterrupt, regs);
   return 1;
 }
 
 void DrawHLine(std::uint16_t y, std::uint16_t x1, std::uint16_t x2, std::int16_t colour) {
   const VideoModule& v = g_video;
-  if (v.driver == nullptr || y < v.ClipTop || y > v.ClipBottom || x1 > v.ClipRight ||
-      x2 < v.ClipLeft) {
-    return;
-  }
-  x1 = std::max(x1, v.ClipLeft);
-  x2 = std::min(x2, v.ClipRight);
-  if (x1 > x2) {
+  if (v.driver == nullptr ||
+      !ClipLine(y, v.ClipTop, v.ClipBottom, x1, x2, v.ClipLeft, v.ClipRight)) {
     return;
   }
   BeginLines(colour);
@@ -497,13 +501,8 @@ void DrawHLine(std::uint16_t y, std::uint16_t x1, std::uint16_t x2, std::int16_t
 
 void DrawVLine(std::uint16_t x, std::uint16_t y1, std::uint16_t y2, std::int16_t colour) {
   const VideoModule& v = g_video;
-  if (v.driver == nullptr || x < v.ClipLeft || x > v.ClipRight || y1 > v.ClipBottom ||
-      y2 < v.ClipTop) {
-    return;
-  }
-  y1 = std::max(y1, v.ClipTop);
-  y2 = std::min(y2, v.ClipBottom);
-  if (y1 > y2) {
+  if (v.driver == nullptr ||
+      !ClipLine(x, v.ClipLeft, v.ClipRight, y1, y2, v.ClipTop, v.ClipBottom)) {
     return;
   }
   BeginLines(colour);

@@ -45,6 +45,10 @@ inline constexpr std::uint8_t kGcBitMask = 8;
 inline constexpr std::uint8_t kFunctionReplace = 0x00;
 inline constexpr std::uint8_t kFunctionXor = 0x18;
 inline constexpr std::uint8_t kAllPlanes = 0x0F;
+inline constexpr std::uint8_t kWriteModeCpu = 0;
+inline constexpr std::uint8_t kWriteModeColour = 2;
+
+inline constexpr std::uint8_t kVideoBiosInterrupt = 0x10;
 
 // No box behind text, no background under a pattern.
 inline constexpr std::int16_t kTransparent = -1;
@@ -147,7 +151,8 @@ int SaveArea(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t
              ScreenImage& image);
 int SaveAreaInto(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
                  ScreenImage& image);
-// op 0 copies the image to (x, y); other ops, and images whose data is shorter
-// than their header claims, draw nothing.
+// op 0 copies the image to (x, y). Other ops draw nothing, and so do images
+// whose header does not fit their data: fewer bytes than the rows need, a row
+// wider than bytes_per_row, an alignment over 7.
 void PutImage(std::uint16_t x, std::uint16_t y, std::uint16_t op, ScreenImage& image);
 void FreeImage(ScreenImage& image);
