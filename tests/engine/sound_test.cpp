@@ -135,10 +135,11 @@ TEST_F(SoundTest, FmKeysOffOnAZeroByteAndOnAgainWithTheSameBlock) {
   const pc::Fm& fm = pc::Machine().fm;
 
   SD_PlaySound(3);
-  for (std::size_t i = 0; i < 10; ++i) {
-    const std::array<std::uint8_t, 10> regs{0x20, 0x23, 0x40, 0x43, 0x60,
-                                            0x63, 0x80, 0x83, 0xE0, 0xE3};
-    EXPECT_EQ(fm.reg[regs[i]], kTestInstrument[i]) << std::hex << int{regs[i]};
+  const std::array<std::uint8_t, 10> instrument_regs{0x20, 0x23, 0x40, 0x43, 0x60,
+                                                     0x63, 0x80, 0x83, 0xE0, 0xE3};
+  for (std::size_t i = 0; i < instrument_regs.size(); ++i) {
+    EXPECT_EQ(fm.reg[instrument_regs[i]], kTestInstrument[i])
+        << std::hex << int{instrument_regs[i]};
   }
 
   Interrupts();
