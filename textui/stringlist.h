@@ -19,6 +19,9 @@ namespace textui {
 using StringList = std::span<const std::uint8_t>;
 
 inline constexpr std::uint8_t kListEnd = 0xFF;
+// A length byte of 255 would read as the end of the list, so an entry holds
+// at most 254 bytes; longer lines are cut when a list is laid out.
+inline constexpr std::size_t kListItemMax = 254;
 
 std::uint16_t ListCount(StringList list);
 ShortStr ListItem(StringList list, int n);  // empty when there is no entry n
@@ -30,10 +33,10 @@ StringList NextList(StringList list);
 
 using ListLines = std::span<const std::string_view>;
 
-// Bytes a list of these lines takes, closing FFh included (lines cut to 255).
+// Bytes a list of these lines takes, closing FFh included (lines cut to 254).
 constexpr std::size_t ListBytesFor(ListLines lines) {
   std::size_t size = 1;
-  for (std::string_view line : lines) size += 1 + std::min(line.size(), kShortStrCapacity);
+  for (std::string_view line : lines) size += 1 + std::min(line.size(), kListItemMax);
   return size;
 }
 
@@ -51,7 +54,7 @@ constexpr std::array<std::uint8_t, N> MakeListBlock(std::span<const ListLines> l
   std::size_t at = 0;
   for (ListLines lines : lists) {
     for (std::string_view line : lines) {
-      const std::size_t length = std::min(line.size(), kShortStrCapacity);
+      const std::size_t length = std::min(line.size(), kListItemMax);
       bytes[at++] = static_cast<std::uint8_t>(length);
       for (std::size_t i = 0; i < length; ++i) bytes[at++] = static_cast<std::uint8_t>(line[i]);
     }

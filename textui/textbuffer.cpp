@@ -5,7 +5,7 @@
 namespace textui {
 
 void AppendLine(TextBuffer& buffer, std::string_view text) {
-  text = text.substr(0, std::min(text.size(), kShortStrCapacity));
+  text = text.substr(0, std::min(text.size(), kListItemMax));
   const std::size_t end = buffer.cursor + 1 + text.size();
   if (buffer.full || end >= buffer.block.size()) {
     buffer.full = true;

@@ -24,7 +24,7 @@ struct TextBuffer {
   StringList Lines() const { return StringList{block}.first(cursor + 1); }
 };
 
-void AppendLine(TextBuffer& buffer, std::string_view text);  // cut to 255 bytes
+void AppendLine(TextBuffer& buffer, std::string_view text);  // cut to 254 bytes
 void AppendBlankLines(TextBuffer& buffer, int n);
 
 }  // namespace textui
