@@ -1,0 +1,54 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Cp437, MapsEveryCodeToADistinctCharacterAndBack) {
+  for (int code = 1; code < 256; ++code) {
+    const char32_t ch = pc::Cp437ToUnicode(static_cast<std::uint8_t>(code));
+    if (code < 0x20 || code == 0x7F) {
+      EXPECT_GE(ch, 0x80u) << code;  // a glyph, not a control
+    }
+    EXPECT_EQ(pc::UnicodeToCp437(ch), code) << code;
+  }
+  EXPECT_EQ(pc::Cp437ToUnicode(0x00), U' ');
+  EXPECT_EQ(pc::UnicodeToCp437(U' '), 0x20);
+  EXPECT_EQ(pc::UnicodeToCp437(U'\n'), 0x0A);
+  EXPECT_FALSE(pc::UnicodeToCp437(U'€').has_value());
+}
+
+TEST(Cp437, KnownCharacters) {
+  EXPECT_EQ(pc::Cp437ToUnicode(0x01), U'☺');
+  EXPECT_EQ(pc::Cp437ToUnicode(0x7F), U'⌂');
+  EXPECT_EQ(pc::Cp437ToUnicode(0x82), U'é');
+  EXPECT_EQ(pc::Cp437ToUnicode(0xB3), U'│');
+  EXPECT_EQ(pc::Cp437ToUnicode(0xC9), U'╔');
+  EXPECT_EQ(pc::Cp437ToUnicode(0xDB), U'█');
+  EXPECT_EQ(pc::Cp437ToUnicode(0xE1), U'ß');
+  EXPECT_EQ(pc::Cp437ToUnicode(0xFF), U'\u00A0');
+}
+
+TEST(Cp437, Utf8EncodesAndDecodes) {
+  EXPECT_EQ(pc::Cp437ToUtf8("A\x82\xC4\x01"), "Aé─☺");
+  std::string out;
+  pc::AppendUtf8(out, U'😀');
+  EXPECT_EQ(out, "\xF0\x9F\x98\x80");
+  EXPECT_EQ(pc::DecodeUtf8("aé─😀"), std::u32string(U"aé─😀"));
+  for (const char* bad : {"\xC3", "\xC3\x28", "\xC0\xAF", "\xED\xA0\x80", "\xFF"}) {
+    EXPECT_FALSE(pc::DecodeUtf8(bad).has_value()) << bad;
+  }
+}
+
+TEST(ConsoleText, TurnsDosLineEndsIntoHostOnesAcrossPieces) {
+  pc::ConsoleTextConverter converter;
+  EXPECT_EQ(converter.Convert("one\r\ntwo\r"), "one\ntwo");
+  EXPECT_EQ(converter.Convert("\nbar\x9C\rx"), "\nbar£\rx");
+  EXPECT_EQ(converter.Convert("end\r"), "end");
+  EXPECT_EQ(converter.Finish(), "\r");
+  EXPECT_EQ(converter.Finish(), "");
+}
+
+}  // namespace
