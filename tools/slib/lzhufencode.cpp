@@ -3,40 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/lzhuf.h"
-
 namespace slib {
 namespace {
 
 constexpr unsigned kHashBits = 15;
 constexpr std::size_t kChainLimit = 256;
 constexpr std::int32_t kNone = -1;
-
-// Bits, most significant first; the last byte is filled with zero bits,
-// which the expander also reads past the end.
-class BitWriter {
- public:
-  void Put(std::uint32_t bits, unsigned count) {
-    for (unsigned i = count; i-- > 0;) PutBit((bits >> i) & 1);
-  }
-  void PutBit(unsigned bit) {
-    acc_ = static_cast<std::uint8_t>(acc_ << 1 | bit);
-    if (++count_ == 8) {
-      out_.push_back(acc_);
-      acc_ = 0;
-      count_ = 0;
-    }
-  }
-  std::vector<std::uint8_t> Finish() {
-    if (count_ > 0) out_.push_back(static_cast<std::uint8_t>(acc_ << (8 - count_)));
-    return std::move(out_);
-  }
-
- private:
-  std::vector<std::uint8_t> out_;
-  std::uint8_t acc_ = 0;
-  unsigned count_ = 0;
-};
 
 struct PositionCodes {
   std::array<std::uint8_t, 64> code{};
@@ -55,40 +27,35 @@ PositionCodes MakePositionCodes() {
   return codes;
 }
 
-class Encoder {
+// Greedy matching with one step of lookahead over the ring's history and
+// the data, through hash chains of 3-byte keys.
+class Matcher {
  public:
-  Encoder(std::span<const std::uint8_t> data, EncodeStats& stats)
-      : stats_(stats), head_(std::size_t{1} << kHashBits, kNone) {
+  explicit Matcher(std::span<const std::uint8_t> data) : head_(std::size_t{1} << kHashBits, kNone) {
     const auto history = LzhufHistory();
     window_.assign(history.begin(), history.end());
     window_.insert(window_.end(), data.begin(), data.end());
     prev_.assign(window_.size(), kNone);
-    LzhufStartTree(tree_);
   }
 
-  std::vector<std::uint8_t> Run() {
+  void Run(LzhufWriter& writer) {
     for (std::size_t pos = 0; pos < kLzRingSize; ++pos) Insert(pos);
     std::size_t pos = kLzRingSize;
     while (pos < window_.size()) {
       auto [length, distance] = LongestMatch(pos);
-      // One step of lookahead: a longer match one byte on wins over this one.
       if (length > kLzThreshold && pos + 1 < window_.size() &&
           LongestMatch(pos + 1).first > length) {
         length = 0;
       }
       if (length > kLzThreshold) {
-        PutSymbol(static_cast<std::uint16_t>(kLzMatchBase + length));
-        PutPosition(static_cast<std::uint32_t>(distance - 1));
-        ++stats_.matches;
+        writer.Match(static_cast<unsigned>(length), static_cast<unsigned>(distance - 1));
       } else {
         length = 1;
-        PutSymbol(window_[pos]);
-        ++stats_.literals;
+        writer.Literal(window_[pos]);
       }
       for (std::size_t k = 0; k < length; ++k) Insert(pos + k);
       pos += length;
     }
-    return bits_.Finish();
   }
 
  private:
@@ -109,14 +76,13 @@ class Encoder {
   // match may run into the bytes it produces.
   std::pair<std::size_t, std::size_t> LongestMatch(std::size_t pos) const {
     const std::size_t limit = std::min<std::size_t>(kLzMaxMatch, window_.size() - pos);
+    if (limit <= kLzThreshold) return {0, 0};
     std::size_t best = 0;
     std::size_t best_distance = 0;
-    if (limit <= kLzThreshold) return {0, 0};
     std::size_t chain = 0;
     for (std::int32_t c = head_[Hash(pos)]; c != kNone && chain < kChainLimit;
          c = prev_[c], ++chain) {
-      const std::size_t cand = static_cast<std::size_t>(c);
-      if (cand >= pos) continue;
+      const auto cand = static_cast<std::size_t>(c);
       const std::size_t distance = pos - cand;
       if (distance > kLzRingSize) break;
       std::size_t n = 0;
@@ -130,38 +96,66 @@ class Encoder {
     return {best, best_distance};
   }
 
-  // The path from the root to the symbol's leaf, as the expander walks it.
-  void PutSymbol(std::uint16_t symbol) {
-    std::array<std::uint8_t, kLzNodes> path{};
-    unsigned depth = 0;
-    for (unsigned node = tree_.prnt[symbol + kLzNodes]; node != kLzRoot; node = tree_.prnt[node]) {
-      path[depth++] = static_cast<std::uint8_t>(node - tree_.son[tree_.prnt[node]]);
-    }
-    stats_.longest_code = std::max(stats_.longest_code, depth);
-    while (depth > 0) bits_.PutBit(path[--depth]);
-    LzhufUpdate(tree_, symbol);
-  }
-
-  void PutPosition(std::uint32_t position) {
-    static const PositionCodes codes = MakePositionCodes();
-    const std::uint32_t upper = position >> 6;
-    bits_.Put(codes.code[upper], codes.length[upper]);
-    bits_.Put(position & 0x3F, 6);
-  }
-
-  EncodeStats& stats_;
   std::vector<std::uint8_t> window_;  // the ring's history, then the data
   std::vector<std::int32_t> head_;
   std::vector<std::int32_t> prev_;
-  LzhufTree tree_;
-  BitWriter bits_;
 };
 
 }  // namespace
 
+LzhufWriter::LzhufWriter() { LzhufStartTree(tree_); }
+
+void LzhufWriter::Literal(std::uint8_t byte) {
+  PutSymbol(byte);
+  ++stats_.literals;
+}
+
+void LzhufWriter::Match(unsigned length, unsigned position) {
+  static const PositionCodes codes = MakePositionCodes();
+  PutSymbol(static_cast<std::uint16_t>(kLzMatchBase + length));
+  const unsigned upper = position >> 6;
+  PutBits(codes.code[upper], codes.length[upper]);
+  PutBits(position & 0x3F, 6);
+  ++stats_.matches;
+}
+
+// The path from the root to the symbol's leaf, as the expander walks it.
+void LzhufWriter::PutSymbol(std::uint16_t symbol) {
+  std::array<std::uint8_t, kLzNodes> path{};
+  unsigned depth = 0;
+  for (unsigned node = tree_.prnt[symbol + kLzNodes]; node != kLzRoot; node = tree_.prnt[node]) {
+    path[depth++] = static_cast<std::uint8_t>(node - tree_.son[tree_.prnt[node]]);
+  }
+  stats_.longest_code = std::max(stats_.longest_code, depth);
+  while (depth > 0) PutBits(path[--depth], 1);
+  LzhufUpdate(tree_, symbol);
+}
+
+// Most significant bit first.
+void LzhufWriter::PutBits(std::uint32_t bits, unsigned count) {
+  for (unsigned i = count; i-- > 0;) {
+    acc_ = static_cast<std::uint8_t>(acc_ << 1 | ((bits >> i) & 1));
+    if (++count_ == 8) {
+      out_.push_back(acc_);
+      acc_ = 0;
+      count_ = 0;
+    }
+  }
+}
+
+// The last byte is filled with zero bits, which the expander also reads past the end.
+std::vector<std::uint8_t> LzhufWriter::Finish() {
+  if (count_ > 0) out_.push_back(static_cast<std::uint8_t>(acc_ << (8 - count_)));
+  acc_ = 0;
+  count_ = 0;
+  return std::move(out_);
+}
+
 std::vector<std::uint8_t> LzhufEncode(std::span<const std::uint8_t> data, EncodeStats* stats) {
-  EncodeStats local;
-  return Encoder(data, stats != nullptr ? *stats : local).Run();
+  LzhufWriter writer;
+  Matcher(data).Run(writer);
+  if (stats != nullptr) *stats = writer.stats();
+  return writer.Finish();
 }
 
 }  // namespace slib

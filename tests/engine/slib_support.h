@@ -1,0 +1,110 @@
+// Shared by the far memory, expander and picture library tests: engine
+// fatals as exceptions, a fresh machine and far heap, scratch files.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/farmem.h"
+#include "engine/fatal.h"
+#include "engine/lzhuf.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+
+namespace slibtest {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct Fatal {
+  std::string message;
+};
+
+inline void ThrowFatal(const std::string& message) { throw Fatal{message}; }
+
+// The message the call ends the program with, or "" when it returns.
+template <class Call>
+std::string FatalOf(Call&& call) {
+  try {
+    call();
+  } catch (const Fatal& fatal) {
+    return fatal.message;
+  }
+  return "";
+}
+
+// Mixed data the way pictures come: runs, repeated rows, noise and text.
+inline Bytes MixedData(std::size_t size, std::uint32_t seed = 1) {
+  Bytes data;
+  std::uint32_t x = seed;
+  auto next = [&x] { return x = x * 1103515245u + 12345u, x >> 16; };
+  while (data.size() < size) {
+    switch (next() % 4) {
+      case 0:
+        data.insert(data.end(), 20 + next() % 200, static_cast<std::uint8_t>(next()));
+        break;
+      case 1:
+        if (data.size() > 80) {
+          const std::size_t from = data.size() - 80;
+          for (std::size_t i = 0; i < 80; ++i) data.push_back(data[from + i]);
+        }
+        break;
+      case 2:
+        for (unsigned i = 0, n = next() % 64; i < n; ++i) {
+          data.push_back(static_cast<std::uint8_t>(next()));
+        }
+        break;
+      default:
+        for (char c : std::string("SCORE HAND FLUSH STRAIGHT "))
+          data.push_back(static_cast<std::uint8_t>(c));
+    }
+  }
+  data.resize(size);
+  return data;
+}
+
+// A fresh machine and far heap in a scratch directory of the test's own.
+class EngineFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "slibtest-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    pc::Reset();
+    ResetFarMem();
+    SetFatalHandler(ThrowFatal);
+    ExpandProgressHook = nullptr;
+  }
+  void TearDown() override {
+    SetFatalHandler(nullptr);
+    ExpandProgressHook = nullptr;
+    ResetFarMem();
+    pc::dos::ResetFiles();
+    fs::remove_all(dir_);
+  }
+
+  std::string Put(const std::string& name, std::span<const std::uint8_t> bytes) const {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+  }
+
+  std::uint16_t OpenRead(const std::string& path) const {
+    const pc::dos::Result opened = pc::dos::Open(path, pc::dos::Access::Read);
+    EXPECT_TRUE(opened.ok()) << path;
+    return static_cast<std::uint16_t>(opened.value);
+  }
+
+  fs::path dir_;
+};
+
+}  // namespace slibtest
