@@ -48,6 +48,13 @@ constexpr std::string_view kMenuHelp[] = {
     "Use this choice to exit from the program, and return to VISTREL or DOS.",
 };
 
+constexpr std::string_view kLegendViewPrint[] = {"\x19\x18 Scroll", "F1 Help", "F5 Print",
+                                                 "ESC Back to Program"};
+constexpr std::string_view kLegendView[] = {"\x19\x18 Scroll", "F1 Help", "ESC Back to Program"};
+constexpr std::string_view kLegendFiles[] = {"F1 Help", "PgUp/PgDn Scroll Up/Down",
+                                             "Home/End Top/Bottom", "\x18\x19 Up/Down",
+                                             "\x11\xC4\xD9 Selects"};
+
 constexpr auto kQuitList = MakeList<ListBytesFor(kQuit)>(kQuit);
 constexpr auto kPrintingList = MakeList<ListBytesFor(kPrinting)>(kPrinting);
 constexpr auto kReturningList = MakeList<ListBytesFor(kReturning)>(kReturning);
@@ -63,6 +70,9 @@ constexpr auto kWhereToPrintList = MakeList<ListBytesFor(kWhereToPrint)>(kWhereT
 constexpr auto kButtonList = MakeList<ListBytesFor(kButtons)>(kButtons);
 constexpr auto kMenuList = MakeList<ListBytesFor(kMenu)>(kMenu);
 constexpr auto kMenuHelpList = MakeList<ListBytesFor(kMenuHelp)>(kMenuHelp);
+constexpr auto kLegendViewPrintList = MakeList<ListBytesFor(kLegendViewPrint)>(kLegendViewPrint);
+constexpr auto kLegendViewList = MakeList<ListBytesFor(kLegendView)>(kLegendView);
+constexpr auto kLegendFilesList = MakeList<ListBytesFor(kLegendFiles)>(kLegendFiles);
 
 }  // namespace
 
@@ -81,5 +91,8 @@ constexpr StringList MsgWhereToPrint{kWhereToPrintList};
 constexpr StringList ButtonCaptions{kButtonList};
 constexpr StringList MenuCaptions{kMenuList};
 constexpr StringList MenuHelpLines{kMenuHelpList};
+constexpr StringList LegendViewPrintText{kLegendViewPrintList};
+constexpr StringList LegendViewText{kLegendViewList};
+constexpr StringList LegendFilesText{kLegendFilesList};
 
 }  // namespace textui

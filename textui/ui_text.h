@@ -1,5 +1,6 @@
-// The interface's linked text table: the message boxes, the button captions
-// and the main menu's captions and help lines, each a string list.
+// The interface's linked text table: the message boxes, the button captions,
+// the main menu's captions and help lines and the key legends, each a string
+// list.
 #pragma once
 
 #include "textui/stringlist.h"
@@ -26,5 +27,10 @@ extern const StringList ButtonCaptions;
 // The nine main-menu captions and their help lines, by entry.
 extern const StringList MenuCaptions;
 extern const StringList MenuHelpLines;
+
+// The bottom key legends: each entry a key name, a blank and what it does.
+extern const StringList LegendViewPrintText;
+extern const StringList LegendViewText;
+extern const StringList LegendFilesText;
 
 }  // namespace textui
