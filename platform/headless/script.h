@@ -1,0 +1,44 @@
+// The input scripts of headless runs: one command a line, read and checked as
+// a whole before the program starts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace pc::headless {
+
+enum class Op : std::uint8_t { Keys, Mouse, Down, Up, Wait, Screenshot, Dump, Expect, Until };
+
+inline constexpr std::uint16_t kLeftButton = 1;
+inline constexpr std::uint16_t kRightButton = 2;
+inline constexpr std::int64_t kDefaultUntilMs = 10000;
+inline constexpr std::int64_t kClickHoldMs = 100;
+
+struct Command {
+  Op op = Op::Keys;
+  int line = 0;                // in the script file, from 1
+  std::vector<NamedKey> keys;  // Keys: `key` and `type`
+  int x = 0, y = 0;            // Mouse
+  std::uint16_t button = 0;    // Down, Up
+  std::int64_t ms = 0;         // Wait, Until
+  std::string text;            // Expect, Until: UTF-8; Screenshot, Dump: absolute path
+};
+
+struct Script {
+  std::string file;  // as named on the command line, for messages
+  std::vector<Command> commands;
+};
+
+// A `click` becomes its steps (move, press, hold, release), all with the
+// click's line. Relative paths are taken from the current directory now.
+// On a fault: nullopt, and `error` says "FILE:LINE: what".
+std::optional<Script> ParseScript(std::string_view text, const std::string& file,
+                                  std::string& error);
+std::optional<Script> LoadScript(const std::string& path, std::string& error);
+
+}  // namespace pc::headless
