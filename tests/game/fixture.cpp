@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <stdexcept>
+#include <string_view>
+
 #include "engine/fatal.h"
 #include "engine/mouse.h"
 #include "engine/sound.h"
@@ -61,10 +65,11 @@ const game::ScreenServices kDouble{
         },
     .ReadLine =
         [](int, int, std::string& text, int max_length, std::uint8_t) {
+          log_.line_starts.push_back(text);
           if (log_.lines.empty()) return game::kEnterKey;
-          auto [typed, key] = log_.lines.front();
+          auto [edited, key] = log_.lines.front();
           log_.lines.pop_front();
-          text = (text + typed).substr(0, static_cast<std::size_t>(max_length));
+          text = edited.substr(0, static_cast<std::size_t>(max_length));
           return key;
         },
     .ShowHelp = [] { ++log_.help; },
@@ -90,6 +95,52 @@ void ScriptedFrontEnd::Idle(pc::Ticks until) {
 void SetTimeOfDay(std::uint32_t seconds) {
   const std::uint64_t ticks = (std::uint64_t{seconds} * 1193182 + 65535) / 65536;
   pc::PokeD(pc::kBiosDataSeg, pc::kBdaTickCount, static_cast<std::uint32_t>(ticks));
+}
+
+void InstallHostShell(std::uint8_t card_type, std::uint8_t flags) {
+  constexpr pc::FarPtr kSignature{0x7000, 0x0100};
+  constexpr pc::FarPtr kBlock{0x7000, 0x0200};
+  constexpr std::string_view kText("DravLund\0", 9);
+  for (std::size_t i = 0; i < kText.size(); ++i) {
+    pc::Poke(kSignature.seg, static_cast<std::uint16_t>(kSignature.off + i),
+             static_cast<std::uint8_t>(kText[i]));
+  }
+  pc::Poke(kBlock.seg, kBlock.off + 2, card_type);
+  pc::Poke(kBlock.seg, kBlock.off + 6, flags);
+  pc::SetVector(0x60, pc::InstallHandler([kSignature, kBlock](pc::Regs& regs) {
+                  const pc::FarPtr answer = regs.ah() == 2 ? kSignature : kBlock;
+                  regs.es = answer.seg;
+                  regs.bx = answer.off;
+                }));
+}
+
+void GameTest::WriteSoundFiles() const {
+  // Six one-step speaker sounds, then six one-step FM sounds.
+  const std::vector<std::uint8_t> speaker{1, 0, 0, 0, 1, 0, 20};
+  std::vector<std::uint8_t> fm{1, 0, 0, 0, 1, 0};
+  const std::vector<std::uint8_t> instrument{1, 1, 16, 0, 0xF0, 0xF0, 0x77, 0x77,
+                                             0, 0, 0,  0, 0,    0,    0,    0};
+  fm.insert(fm.end(), instrument.begin(), instrument.end());
+  fm.push_back(4);    // block
+  fm.push_back(100);  // F-number
+  std::vector<std::uint8_t> data;
+  std::vector<std::uint8_t> offsets;
+  auto offset = [&offsets](std::size_t at) {
+    for (int b = 0; b < 4; ++b) offsets.push_back(static_cast<std::uint8_t>(at >> (8 * b)));
+  };
+  for (int chunk = 0; chunk < 12; ++chunk) {
+    offset(data.size());
+    const auto& sound = chunk < 6 ? speaker : fm;
+    data.insert(data.end(), sound.begin(), sound.end());
+  }
+  offset(data.size());
+  auto write = [this](const char* name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(directory_ / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  };
+  write("AUDIOHED.ZDL", offsets);
+  write("AUDIOT.ZDL", data);
 }
 
 void GameTest::SetUp() {

@@ -30,9 +30,11 @@ struct ScreensLog {
   int closed = 0;
   int help = 0, about = 0, toggles = 0, sound_icons = 0, freed = 0;
   std::vector<std::uint16_t> graphics_sets;
-  // Scripted input: ReadLine appends the text and ends with the key (Enter
-  // once the queue is empty); AskYesNo answers 'N' once its queue is empty.
+  // Scripted input: ReadLine leaves the text as the script says and ends with
+  // its key (with the queue empty it keeps the text and ends with Enter);
+  // AskYesNo answers 'N' once its queue is empty.
   std::deque<std::pair<std::string, std::uint8_t>> lines;
+  std::vector<std::string> line_starts;  // the text each ReadLine began with
   std::deque<char> answers;
 };
 
@@ -67,6 +69,9 @@ inline constexpr std::uint16_t kKeyF9 = 0x4300;
 // Sets the BIOS tick count so that the DOS clock shows this second of the day.
 void SetTimeOfDay(std::uint32_t seconds);
 
+// A host shell on vector 60h with this card type and flags byte.
+void InstallHostShell(std::uint8_t card_type, std::uint8_t flags);
+
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -78,6 +83,8 @@ class GameTest : public ::testing::Test {
   void KeyWhenIdle(std::uint16_t key) {
     WhenIdle([key] { pc::PushKey(key); });
   }
+  // Small valid sound files in the game directory.
+  void WriteSoundFiles() const;
   std::filesystem::path directory_;
   ScriptedFrontEnd front_end_;
 
