@@ -235,11 +235,17 @@ void SafePoint() {
 void Halt() {
   SafePoint();
   MachineState& m = *g_machine;
+  // When the timer interrupt cannot come (interrupts off, or the last one not
+  // acknowledged), waiting still lets time pass, a timer period at a time.
+  Ticks until = m.next_timer;
+  if (until <= Now()) {
+    until = Now() + TimerPeriod();
+  }
   if (m.front_end != nullptr) {
-    m.front_end->Idle(m.next_timer);
+    m.front_end->Idle(until);
   } else if (m.config.time == TimeMode::Virtual) {
     // No front end (unit tests): time simply moves on to the next interrupt.
-    AdvanceVirtualTime(m.next_timer);
+    AdvanceVirtualTime(until);
   }
   SafePoint();
 }

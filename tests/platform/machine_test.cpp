@@ -154,7 +154,7 @@ TEST(KeyboardBios, ReadWaitsThroughHaltUntilAKeyArrives) {
 void RunFor(pc::Ticks duration) {
   const pc::Ticks end = pc::Now() + duration;
   while (pc::Now() < end) {
-    pc::AdvanceVirtualTime(std::min(end, pc::Machine().next_timer));
+    pc::AdvanceVirtualTime(std::min(end, std::max(pc::Machine().next_timer, pc::Now() + 1)));
     pc::SafePoint();
   }
 }

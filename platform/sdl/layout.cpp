@@ -1,0 +1,58 @@
+#include "platform/sdl/layout.h"
+
+#include <algorithm>
+
+namespace pc::sdl {
+namespace {
+
+constexpr int kDriverWidth = 640;
+constexpr int kDriverHeight = 200;
+
+}  // namespace
+
+Aspect PictureAspect(bool square_pixels) {
+  return square_pixels ? Aspect{640, 200} : Aspect{640, 480};
+}
+
+Rect FitPicture(int window_w, int window_h, Aspect aspect) {
+  if (window_w <= 0 || window_h <= 0) {
+    return {};
+  }
+  // Compare window_w / window_h with aspect.width / aspect.height in integers.
+  Rect r;
+  if (static_cast<long long>(window_w) * aspect.height >
+      static_cast<long long>(window_h) * aspect.width) {
+    r.h = window_h;
+    r.w = static_cast<int>(static_cast<long long>(window_h) * aspect.width / aspect.height);
+  } else {
+    r.w = window_w;
+    r.h = static_cast<int>(static_cast<long long>(window_w) * aspect.height / aspect.width);
+  }
+  r.x = (window_w - r.w) / 2;
+  r.y = (window_h - r.h) / 2;
+  return r;
+}
+
+Aspect WindowSize(int scale, bool square_pixels, int desktop_w, int desktop_h) {
+  const Aspect base = PictureAspect(square_pixels);
+  if (scale <= 0) {
+    // The largest whole multiple that leaves room for the desktop's panels.
+    scale = 1;
+    while (base.width * (scale + 1) <= desktop_w * 9 / 10 &&
+           base.height * (scale + 1) <= desktop_h * 9 / 10) {
+      ++scale;
+    }
+  }
+  return {base.width * scale, base.height * scale};
+}
+
+void WindowToDriver(const Rect& picture, int x, int y, int& driver_x, int& driver_y) {
+  if (picture.w <= 0 || picture.h <= 0) {
+    driver_x = driver_y = 0;
+    return;
+  }
+  driver_x = std::clamp((x - picture.x) * kDriverWidth / picture.w, 0, kDriverWidth - 1);
+  driver_y = std::clamp((y - picture.y) * kDriverHeight / picture.h, 0, kDriverHeight - 1);
+}
+
+}  // namespace pc::sdl

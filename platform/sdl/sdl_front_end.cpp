@@ -1,0 +1,419 @@
+#include "platform/sdl/sdl_front_end.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/font.h"
+#include "platform/keys.h"
+#include "platform/png_writer.h"
+#include "platform/program.h"
+
+namespace pc::sdl {
+namespace {
+
+constexpr int kPresentsPerSecond = 60;
+constexpr std::uint32_t kRefreshCheckEvery = 512;
+// Sound is rendered this far behind the program, so late writes still land.
+constexpr Ticks kAudioLatency = kTimerClockHz * 40 / 1000;
+constexpr int kAudioSamples = 512;
+
+// Our mouse arrow, 11 x 16: '#' outline, '.' fill.
+constexpr const char* kArrow[] = {
+    "#          ", "##         ", "#.#        ", "#..#       ", "#...#      ", "#....#     ",
+    "#.....#    ", "#......#   ", "#.......#  ", "#........# ", "#.....#####", "#..#..#    ",
+    "#.# #..#   ", "##  #..#   ", "#    #..#  ", "      ##   ",
+};
+
+struct ScanKey {
+  SDL_Scancode scancode;
+  PcKey key;
+};
+
+constexpr ScanKey kNamedKeys[] = {
+    {SDL_SCANCODE_RETURN, PcKey::Enter},
+    {SDL_SCANCODE_KP_ENTER, PcKey::Enter},
+    {SDL_SCANCODE_ESCAPE, PcKey::Esc},
+    {SDL_SCANCODE_TAB, PcKey::Tab},
+    {SDL_SCANCODE_BACKSPACE, PcKey::Backspace},
+    {SDL_SCANCODE_UP, PcKey::Up},
+    {SDL_SCANCODE_DOWN, PcKey::Down},
+    {SDL_SCANCODE_LEFT, PcKey::Left},
+    {SDL_SCANCODE_RIGHT, PcKey::Right},
+    {SDL_SCANCODE_HOME, PcKey::Home},
+    {SDL_SCANCODE_END, PcKey::End},
+    {SDL_SCANCODE_PAGEUP, PcKey::PgUp},
+    {SDL_SCANCODE_PAGEDOWN, PcKey::PgDn},
+    {SDL_SCANCODE_INSERT, PcKey::Ins},
+    {SDL_SCANCODE_DELETE, PcKey::Del},
+    {SDL_SCANCODE_F1, PcKey::F1},
+    {SDL_SCANCODE_F2, PcKey::F2},
+    {SDL_SCANCODE_F3, PcKey::F3},
+    {SDL_SCANCODE_F4, PcKey::F4},
+    {SDL_SCANCODE_F5, PcKey::F5},
+    {SDL_SCANCODE_F6, PcKey::F6},
+    {SDL_SCANCODE_F7, PcKey::F7},
+    {SDL_SCANCODE_F8, PcKey::F8},
+    {SDL_SCANCODE_F9, PcKey::F9},
+    {SDL_SCANCODE_F10, PcKey::F10},
+};
+
+// Keypad keys without Num Lock act as the cursor keys, as on a PC.
+constexpr ScanKey kKeypadKeys[] = {
+    {SDL_SCANCODE_KP_8, PcKey::Up},     {SDL_SCANCODE_KP_2, PcKey::Down},
+    {SDL_SCANCODE_KP_4, PcKey::Left},   {SDL_SCANCODE_KP_6, PcKey::Right},
+    {SDL_SCANCODE_KP_7, PcKey::Home},   {SDL_SCANCODE_KP_1, PcKey::End},
+    {SDL_SCANCODE_KP_9, PcKey::PgUp},   {SDL_SCANCODE_KP_3, PcKey::PgDn},
+    {SDL_SCANCODE_KP_0, PcKey::Ins},    {SDL_SCANCODE_KP_PERIOD, PcKey::Del},
+    {SDL_SCANCODE_KP_5, PcKey::Centre},
+};
+
+// The US layout: unshifted and shifted characters by scancode.
+struct ScanChar {
+  SDL_Scancode scancode;
+  char plain;
+  char shifted;
+};
+
+constexpr ScanChar kCharKeys[] = {
+    {SDL_SCANCODE_1, '1', '!'},           {SDL_SCANCODE_2, '2', '@'},
+    {SDL_SCANCODE_3, '3', '#'},           {SDL_SCANCODE_4, '4', '$'},
+    {SDL_SCANCODE_5, '5', '%'},           {SDL_SCANCODE_6, '6', '^'},
+    {SDL_SCANCODE_7, '7', '&'},           {SDL_SCANCODE_8, '8', '*'},
+    {SDL_SCANCODE_9, '9', '('},           {SDL_SCANCODE_0, '0', ')'},
+    {SDL_SCANCODE_MINUS, '-', '_'},       {SDL_SCANCODE_EQUALS, '=', '+'},
+    {SDL_SCANCODE_LEFTBRACKET, '[', '{'}, {SDL_SCANCODE_RIGHTBRACKET, ']', '}'},
+    {SDL_SCANCODE_BACKSLASH, '\\', '|'},  {SDL_SCANCODE_SEMICOLON, ';', ':'},
+    {SDL_SCANCODE_APOSTROPHE, '\'', '"'}, {SDL_SCANCODE_GRAVE, '`', '~'},
+    {SDL_SCANCODE_COMMA, ',', '<'},       {SDL_SCANCODE_PERIOD, '.', '>'},
+    {SDL_SCANCODE_SLASH, '/', '?'},       {SDL_SCANCODE_SPACE, ' ', ' '},
+    {SDL_SCANCODE_KP_DIVIDE, '/', '/'},   {SDL_SCANCODE_KP_MULTIPLY, '*', '*'},
+    {SDL_SCANCODE_KP_MINUS, '-', '-'},    {SDL_SCANCODE_KP_PLUS, '+', '+'},
+};
+
+constexpr ScanChar kKeypadDigits[] = {
+    {SDL_SCANCODE_KP_0, '0', '0'},      {SDL_SCANCODE_KP_1, '1', '1'},
+    {SDL_SCANCODE_KP_2, '2', '2'},      {SDL_SCANCODE_KP_3, '3', '3'},
+    {SDL_SCANCODE_KP_4, '4', '4'},      {SDL_SCANCODE_KP_5, '5', '5'},
+    {SDL_SCANCODE_KP_6, '6', '6'},      {SDL_SCANCODE_KP_7, '7', '7'},
+    {SDL_SCANCODE_KP_8, '8', '8'},      {SDL_SCANCODE_KP_9, '9', '9'},
+    {SDL_SCANCODE_KP_PERIOD, '.', '.'},
+};
+
+}  // namespace
+
+std::uint16_t KeyWordOfSdl(SDL_Scancode scancode, std::uint16_t sdl_mods) {
+  const KeyModifiers mods{.shift = (sdl_mods & KMOD_SHIFT) != 0,
+                          .ctrl = (sdl_mods & KMOD_CTRL) != 0,
+                          .alt = (sdl_mods & KMOD_ALT) != 0};
+  for (const ScanKey& k : kNamedKeys) {
+    if (k.scancode == scancode) {
+      return KeyWordFor(k.key, mods);
+    }
+  }
+  const bool num_lock = (sdl_mods & KMOD_NUM) != 0;
+  if (num_lock && !mods.shift) {
+    for (const ScanChar& k : kKeypadDigits) {
+      if (k.scancode == scancode) {
+        return KeyWordForChar(static_cast<std::uint8_t>(k.plain), mods);
+      }
+    }
+  }
+  for (const ScanKey& k : kKeypadKeys) {
+    if (k.scancode == scancode) {
+      return KeyWordFor(k.key, mods);
+    }
+  }
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+    const bool caps = (sdl_mods & KMOD_CAPS) != 0;
+    const char base = static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
+    const bool upper = mods.shift != caps;
+    return KeyWordForChar(static_cast<std::uint8_t>(upper ? base - 'a' + 'A' : base), mods);
+  }
+  for (const ScanChar& k : kCharKeys) {
+    if (k.scancode == scancode) {
+      return KeyWordForChar(static_cast<std::uint8_t>(mods.shift ? k.shifted : k.plain), mods);
+    }
+  }
+  return 0;
+}
+
+std::uint8_t ShiftFlagsOfSdl(std::uint16_t sdl_mods) {
+  std::uint8_t flags = 0;
+  if (sdl_mods & KMOD_RSHIFT) flags |= 0x01;
+  if (sdl_mods & KMOD_LSHIFT) flags |= 0x02;
+  if (sdl_mods & KMOD_CTRL) flags |= 0x04;
+  if (sdl_mods & KMOD_ALT) flags |= 0x08;
+  if (sdl_mods & KMOD_NUM) flags |= 0x20;
+  if (sdl_mods & KMOD_CAPS) flags |= 0x40;
+  return flags;
+}
+
+SdlFrontEnd::SdlFrontEnd(std::string program_name, WindowOptions options)
+    : name_(std::move(program_name)), options_(options) {}
+
+SdlFrontEnd::~SdlFrontEnd() {
+  if (audio_ != 0) {
+    SDL_CloseAudioDevice(audio_);
+  }
+  SetSoundListener(nullptr);
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (started_) {
+    SDL_Quit();
+  }
+}
+
+void SdlFrontEnd::Start() {
+  started_ = true;
+  const bool display =
+      std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  if (!display || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "%s: no display to open a window on (use --headless, or --terminal)\n",
+                 name_.c_str());
+    throw ProgramExit{1};
+  }
+  SDL_DisplayMode desktop{};
+  SDL_GetDesktopDisplayMode(0, &desktop);
+  const Aspect size = WindowSize(options_.scale, options_.square_pixels,
+                                 desktop.w > 0 ? desktop.w : 1280, desktop.h > 0 ? desktop.h : 960);
+  window_ =
+      SDL_CreateWindow(name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                       size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ != nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr) {
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+  }
+  if (renderer_ == nullptr) {
+    std::fprintf(stderr, "%s: cannot open a window: %s (use --headless)\n", name_.c_str(),
+                 SDL_GetError());
+    throw ProgramExit{1};
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  OpenAudio();
+}
+
+void SdlFrontEnd::OpenAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    return;  // no sound device: play on without sound
+  }
+  SDL_AudioSpec want{};
+  want.freq = audio::kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kAudioSamples;
+  want.callback = &SdlFrontEnd::AudioCallback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audio_ == 0) {
+    return;
+  }
+  audio_origin_ = Now() - kAudioLatency;
+  SetSoundListener([this](const SoundEvent& e) {
+    std::lock_guard lock(audio_mutex_);
+    audio_events_.push_back(e);
+  });
+  SDL_PauseAudioDevice(audio_, 0);
+}
+
+void SdlFrontEnd::AudioCallback(void* self_pointer, Uint8* stream, int length) {
+  auto& self = *static_cast<SdlFrontEnd*>(self_pointer);
+  std::vector<SoundEvent> events;
+  {
+    std::lock_guard lock(self.audio_mutex_);
+    events.swap(self.audio_events_);
+  }
+  for (SoundEvent e : events) {
+    e.at -= self.audio_origin_;
+    self.renderer_audio_.Apply(e);
+  }
+  const auto count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
+  self.audio_buffer_.clear();
+  self.renderer_audio_.Render(count, self.audio_buffer_);
+  std::copy_n(reinterpret_cast<const Uint8*>(self.audio_buffer_.data()),
+              static_cast<std::size_t>(length), stream);
+}
+
+void SdlFrontEnd::DrawPointer(Frame& frame) const {
+  const MouseDriver& mouse = Machine().mouse;
+  if (!mouse.PointerShown()) {
+    return;
+  }
+  const bool text = frame.height != 200;
+  if (text) {
+    // The text pointer: screen mask AND cell, XOR cursor mask, on the cell under it.
+    const int columns = Peek(kBiosDataSeg, kBdaColumns);
+    const int col = mouse.x / (640 / columns);
+    const int row = mouse.y / 8;
+    const std::uint16_t seg = Peek(kBiosDataSeg, kBdaVideoMode) == 7 ? 0xB000 : 0xB800;
+    const auto at = static_cast<std::uint16_t>((row * columns + col) * 2);
+    const std::uint16_t cell = PeekW(seg, at);
+    const auto shown = static_cast<std::uint16_t>((cell & mouse.screen_mask) ^ mouse.cursor_mask);
+    const int cell_w = frame.width / columns;
+    const std::uint32_t fg = PaletteColour(shown >> 8 & 15);
+    const std::uint32_t bg = PaletteColour(shown >> 12 & 15);
+    const auto glyphs = Font8x8();
+    for (int y = 0; y < 16; ++y) {
+      const std::uint8_t bits = glyphs[(shown & 0xFF) * 8 + y / 2];
+      for (int x = 0; x < cell_w; ++x) {
+        const int px = col * cell_w + x;
+        const int py = row * 16 + y;
+        if (px < frame.width && py < frame.height) {
+          frame.pixels[py * frame.width + px] = (bits >> (7 - x * 8 / cell_w) & 1) ? fg : bg;
+        }
+      }
+    }
+    return;
+  }
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 11; ++x) {
+      const char c = kArrow[y][x];
+      const int px = mouse.x + x;
+      const int py = mouse.y + y / 2;  // the arrow keeps its shape on tall pixels
+      if (c == ' ' || px >= frame.width || py >= frame.height) {
+        continue;
+      }
+      frame.pixels[py * frame.width + px] = c == '#' ? 0x000000 : 0xFFFFFF;
+    }
+  }
+}
+
+void SdlFrontEnd::Present(bool force) {
+  const std::uint64_t fingerprint = VideoFingerprint() ^
+                                    (std::uint64_t(std::uint16_t(Machine().mouse.x)) << 20) ^
+                                    (std::uint64_t(std::uint16_t(Machine().mouse.y)) << 40) ^
+                                    (Machine().mouse.PointerShown() ? 0x5A5A : 0);
+  if (!force && !dirty_ && fingerprint == shown_fingerprint_) {
+    return;
+  }
+  shown_fingerprint_ = fingerprint;
+  dirty_ = false;
+  Frame frame = RenderVideo({.cursor = true});
+  DrawPointer(frame);
+  if (texture_ == nullptr || texture_w_ != frame.width || texture_h_ != frame.height) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 frame.width, frame.height);
+    texture_w_ = frame.width;
+    texture_h_ = frame.height;
+  }
+  SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  picture_ = FitPicture(w, h, PictureAspect(options_.square_pixels));
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect target{picture_.x, picture_.y, picture_.w, picture_.h};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+  last_present_ = Now();
+}
+
+void SdlFrontEnd::Screenshot() const {
+  const std::time_t t = std::time(nullptr);
+  char name[64];
+  std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", std::localtime(&t));
+  const Frame frame = RenderVideo();
+  if (!WritePng(name, frame)) {
+    std::fprintf(stderr, "%s: could not write %s\n", name_.c_str(), name);
+  }
+}
+
+void SdlFrontEnd::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      RequestQuit(QuitReason::Close, 0);
+      break;
+    case SDL_WINDOWEVENT:
+      dirty_ = true;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const std::uint16_t mods = static_cast<std::uint16_t>(event.key.keysym.mod);
+      SetShiftFlags(ShiftFlagsOfSdl(mods));
+      if (event.type == SDL_KEYUP) {
+        break;
+      }
+      const SDL_Scancode sc = event.key.keysym.scancode;
+      if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (mods & KMOD_ALT)) {
+        fullscreen_ = !fullscreen_;
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        dirty_ = true;
+        break;
+      }
+      if (sc == SDL_SCANCODE_PRINTSCREEN) {
+        Screenshot();
+        break;
+      }
+      if (const std::uint16_t word = KeyWordOfSdl(sc, mods); word != 0) {
+        PushKey(word);
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      int x = 0, y = 0;
+      WindowToDriver(picture_, event.motion.x, event.motion.y, x, y);
+      SetMousePosition(x, y);
+      const bool over = event.motion.x >= picture_.x && event.motion.x < picture_.x + picture_.w &&
+                        event.motion.y >= picture_.y && event.motion.y < picture_.y + picture_.h;
+      SDL_ShowCursor(Machine().mouse.PointerShown() && over ? SDL_DISABLE : SDL_ENABLE);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const std::uint16_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
+                                : event.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                          : 0;
+      std::uint16_t buttons = Machine().mouse.buttons;
+      buttons = event.type == SDL_MOUSEBUTTONDOWN ? (buttons | bit) : (buttons & ~bit);
+      SetMouseButtons(buttons);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlFrontEnd::Refresh() {
+  if (!started_) {
+    // The first picture a program draws opens the window, before it waits.
+    if (Peek(kBiosDataSeg, kBdaVideoMode) == 0x03) {
+      return;
+    }
+    Start();
+  }
+  if (++refresh_calls_ % kRefreshCheckEvery != 0) {
+    return;
+  }
+  if (Now() - last_present_ >= kTimerClockHz / kPresentsPerSecond) {
+    SDL_PumpEvents();
+    Present(false);
+  }
+}
+
+void SdlFrontEnd::Idle(Ticks until) {
+  if (!started_) {
+    Start();
+  }
+  if (Now() - last_present_ >= kTimerClockHz / kPresentsPerSecond || dirty_) {
+    Present(false);
+  }
+  const Ticks left = until - Now();
+  const int timeout_ms =
+      left <= 0 ? 0 : static_cast<int>(std::min<Ticks>(left * 1000 / kTimerClockHz + 1, 1000));
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
+    HandleEvent(event);
+    while (SDL_PollEvent(&event) != 0) {
+      HandleEvent(event);
+    }
+  }
+}
+
+}  // namespace pc::sdl

@@ -1,0 +1,70 @@
+// The window front end: the PC's picture in an SDL2 window, its sound on the
+// audio device, keys and mouse from the window.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/audio/sound_renderer.h"
+#include "platform/machine.h"
+#include "platform/sdl/layout.h"
+#include "platform/video_out.h"
+
+namespace pc::sdl {
+
+struct WindowOptions {
+  int scale = 0;
+  bool square_pixels = false;
+};
+
+// The BIOS key word for an SDL key with the modifiers held; 0 when a PC has none.
+std::uint16_t KeyWordOfSdl(SDL_Scancode scancode, std::uint16_t sdl_mods);
+// The BIOS shift-flag byte (0040:0017) for SDL's modifier state.
+std::uint8_t ShiftFlagsOfSdl(std::uint16_t sdl_mods);
+
+class SdlFrontEnd final : public FrontEnd {
+ public:
+  SdlFrontEnd(std::string program_name, WindowOptions options);
+  ~SdlFrontEnd() override;
+  SdlFrontEnd(const SdlFrontEnd&) = delete;
+  SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
+
+  void Idle(Ticks until) override;
+  void Refresh() override;
+
+ private:
+  void Start();
+  void OpenAudio();
+  void Present(bool force);
+  void DrawPointer(Frame& frame) const;
+  void HandleEvent(const SDL_Event& event);
+  void Screenshot() const;
+  static void AudioCallback(void* self, Uint8* stream, int length);
+
+  std::string name_;
+  WindowOptions options_;
+  bool started_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texture_w_ = 0, texture_h_ = 0;
+  Rect picture_;
+  std::uint64_t shown_fingerprint_ = 0;
+  bool dirty_ = true;
+  Ticks last_present_ = 0;
+  std::uint32_t refresh_calls_ = 0;
+  bool fullscreen_ = false;
+
+  SDL_AudioDeviceID audio_ = 0;
+  std::mutex audio_mutex_;
+  std::vector<SoundEvent> audio_events_;
+  audio::SoundRenderer renderer_audio_;
+  Ticks audio_origin_ = 0;  // emulated time of the audio stream's first sample
+  std::vector<std::int16_t> audio_buffer_;
+};
+
+}  // namespace pc::sdl

@@ -1,0 +1,360 @@
+#include "platform/terminal/terminal_front_end.h"
+
+#include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/program.h"
+
+namespace pc::terminal {
+namespace {
+
+constexpr std::string_view kMouseOn = "\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1003l\x1b[?1006l";
+// What a crash handler can still send: mouse reports off, normal screen, cursor on.
+constexpr std::string_view kEmergencyReset =
+    "\x1b[?1003l\x1b[?1006l\x1b[0m\x1b[?25h\x1b[?1049l\r\n";
+constexpr int kEscDelayMs = 30;
+constexpr std::uint16_t kColourText = 0xB800;
+constexpr std::uint16_t kMonoText = 0xB000;
+constexpr int kPresentsPerSecond = 60;
+constexpr std::uint32_t kRefreshCheckEvery = 512;
+
+volatile std::sig_atomic_t g_quit_signal = 0;
+volatile std::sig_atomic_t g_resized = 0;
+struct termios g_saved_termios;
+bool g_have_termios = false;
+
+void OnQuitSignal(int signal) { g_quit_signal = signal; }
+void OnResize(int) { g_resized = 1; }
+
+void OnCrash(int signal) {
+  [[maybe_unused]] const auto written =
+      write(STDOUT_FILENO, kEmergencyReset.data(), kEmergencyReset.size());
+  if (g_have_termios) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void WriteRaw(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+bool TextMode(std::uint8_t mode) { return mode <= 3 || mode == 7; }
+
+}  // namespace
+
+std::uint16_t KeyWordOf(const KeyEvent& key) {
+  const KeyModifiers mods{.shift = key.mods.shift, .ctrl = key.mods.ctrl, .alt = key.mods.alt};
+  switch (key.key) {
+    case Key::Char: {
+      const std::optional<std::uint8_t> c = UnicodeToCp437(key.ch);
+      if (!c) {
+        return 0;
+      }
+      return KeyWordForChar(*c, mods);
+    }
+    case Key::Enter:
+      return KeyWordFor(PcKey::Enter, mods);
+    case Key::Esc:
+      return KeyWordFor(PcKey::Esc, mods);
+    case Key::Tab:
+      return KeyWordFor(PcKey::Tab, mods);
+    case Key::Backspace:
+      return KeyWordFor(PcKey::Backspace, mods);
+    case Key::Up:
+      return KeyWordFor(PcKey::Up, mods);
+    case Key::Down:
+      return KeyWordFor(PcKey::Down, mods);
+    case Key::Left:
+      return KeyWordFor(PcKey::Left, mods);
+    case Key::Right:
+      return KeyWordFor(PcKey::Right, mods);
+    case Key::Home:
+      return KeyWordFor(PcKey::Home, mods);
+    case Key::End:
+      return KeyWordFor(PcKey::End, mods);
+    case Key::PgUp:
+      return KeyWordFor(PcKey::PgUp, mods);
+    case Key::PgDn:
+      return KeyWordFor(PcKey::PgDn, mods);
+    case Key::Ins:
+      return KeyWordFor(PcKey::Ins, mods);
+    case Key::Del:
+      return KeyWordFor(PcKey::Del, mods);
+    case Key::Centre:
+      return KeyWordFor(PcKey::Centre, mods);
+    case Key::F11:
+    case Key::F12:
+      return 0;  // the keyboards these programs knew stop at F10
+    default:
+      break;
+  }
+  const int f = static_cast<int>(key.key) - static_cast<int>(Key::F1);
+  return KeyWordFor(static_cast<PcKey>(static_cast<int>(PcKey::F1) + f), mods);
+}
+
+TerminalFrontEnd::TerminalFrontEnd(std::string program_name) : name_(std::move(program_name)) {}
+
+TerminalFrontEnd::~TerminalFrontEnd() { Restore(); }
+
+void TerminalFrontEnd::Start() {
+  started_ = true;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "%s: standard input and output must be a terminal (or use --headless)\n",
+                 name_.c_str());
+    throw ProgramExit{1};
+  }
+  g_have_termios = tcgetattr(STDIN_FILENO, &g_saved_termios) == 0;
+  std::setlocale(LC_ALL, "");
+  if (initscr() == nullptr) {
+    std::fprintf(stderr, "%s: cannot use this terminal\n", name_.c_str());
+    throw ProgramExit{1};
+  }
+  active_ = true;
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  // Let Ctrl-S and Ctrl-Q reach the program as keys.
+  struct termios t;
+  if (tcgetattr(STDIN_FILENO, &t) == 0) {
+    t.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF));
+    tcsetattr(STDIN_FILENO, TCSANOW, &t);
+  }
+  colour_ = has_colors();
+  if (colour_) {
+    start_color();
+    depth_ = COLORS >= 256  ? ColourDepth::TwoFiftySix
+             : COLORS >= 16 ? ColourDepth::Sixteen
+                            : ColourDepth::Eight;
+  }
+  std::signal(SIGINT, OnQuitSignal);
+  std::signal(SIGTERM, OnQuitSignal);
+  std::signal(SIGHUP, OnQuitSignal);
+  std::signal(SIGWINCH, OnResize);
+  for (const int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    std::signal(s, OnCrash);
+  }
+  dirty_ = true;
+}
+
+void TerminalFrontEnd::Restore() {
+  if (!active_) {
+    return;
+  }
+  active_ = false;
+  if (mouse_reporting_) {
+    WriteRaw(kMouseOff);
+    mouse_reporting_ = false;
+  }
+  curs_set(1);
+  endwin();
+  for (const int s :
+       {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    std::signal(s, SIG_DFL);
+  }
+  if (g_have_termios) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
+  }
+}
+
+short TerminalFrontEnd::PairFor(std::uint8_t attribute) {
+  if (!colour_) {
+    return 0;
+  }
+  if (pairs_[attribute] != 0) {
+    return pairs_[attribute];
+  }
+  const TerminalColours c = MapAttribute(attribute, depth_);
+  short pair = 0;
+  if (COLOR_PAIRS > 256) {
+    pair = static_cast<short>(attribute + 1);
+  } else {
+    pair = static_cast<short>(c.foreground * 8 + c.background);
+    if (pair == 0) {
+      pair = static_cast<short>(std::min(COLOR_PAIRS - 1, 64));
+    }
+  }
+  init_pair(pair, static_cast<short>(c.foreground), static_cast<short>(c.background));
+  pairs_[attribute] = pair;
+  return pair;
+}
+
+void TerminalFrontEnd::DrawNotice(const char* text) {
+  erase();
+  mvaddnstr(0, 0, text, COLS);
+  refresh();
+}
+
+void TerminalFrontEnd::DrawCells(std::uint16_t segment, int columns, int rows) {
+  const auto cells = Memory(FarPtr{segment, 0}, static_cast<std::size_t>(columns * rows * 2));
+  const bool full = dirty_ || shown_lines_ != LINES || shown_cols_ != COLS;
+  if (full) {
+    erase();
+  }
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < columns; ++col) {
+      const std::size_t at = static_cast<std::size_t>((row * columns + col) * 2);
+      if (!full && cells[at] == shown_[at] && cells[at + 1] == shown_[at + 1]) {
+        continue;
+      }
+      const std::uint8_t attribute = cells[at + 1];
+      const TerminalColours colours = MapAttribute(attribute, depth_);
+      attr_t attrs = colours.bold && colour_ ? A_BOLD : A_NORMAL;
+      if (!colour_ && (attribute & 0x70) != 0 && (attribute & 0x07) == 0) {
+        attrs |= A_REVERSE;  // monochrome terminals: dark on light shows as reverse
+      }
+      wchar_t wide[2] = {static_cast<wchar_t>(Cp437ToUnicode(cells[at])), 0};
+      cchar_t cell;
+      setcchar(&cell, wide, attrs, PairFor(attribute), nullptr);
+      mvadd_wch(row, col, &cell);
+      shown_[at] = cells[at];
+      shown_[at + 1] = cells[at + 1];
+    }
+  }
+}
+
+void TerminalFrontEnd::PlaceCursor(int columns, int rows) {
+  const std::uint8_t col = Peek(kBiosDataSeg, kBdaCursorPos);
+  const std::uint8_t row = Peek(kBiosDataSeg, kBdaCursorPos + 1);
+  const std::uint8_t start = Peek(kBiosDataSeg, kBdaCursorShape + 1);
+  const std::uint8_t end = Peek(kBiosDataSeg, kBdaCursorShape);
+  const bool hidden =
+      (start & 0x20) != 0 || (start & 0x1F) > (end & 0x1F) || col >= columns || row >= rows;
+  // A cursor parked in the top-right cell marks a screen without a text field.
+  const bool parked = row == 0 && col == columns - 1;
+  if (hidden || parked) {
+    curs_set(0);
+    return;
+  }
+  curs_set((start & 0x1F) <= 3 ? 2 : 1);
+  move(row, col);
+}
+
+void TerminalFrontEnd::Present(bool force) {
+  if (!active_) {
+    return;
+  }
+  if (g_resized) {
+    g_resized = 0;
+    struct winsize ws;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
+      resize_term(ws.ws_row, ws.ws_col);
+    }
+    dirty_ = true;
+  }
+  if (!mouse_reporting_ && !Machine().mouse.calls.empty()) {
+    WriteRaw(kMouseOn);
+    mouse_reporting_ = true;
+  }
+  const std::uint8_t mode = Peek(kBiosDataSeg, kBdaVideoMode);
+  if (mode != shown_mode_) {
+    shown_mode_ = mode;
+    dirty_ = true;
+  }
+  if (!TextMode(mode)) {
+    if (dirty_ || force) {
+      DrawNotice("This screen is in a graphics mode; start the program with --window to see it.");
+      dirty_ = false;
+    }
+    return;
+  }
+  const int columns = Peek(kBiosDataSeg, kBdaColumns);
+  const int rows =
+      Machine().config.adapter == Adapter::Ega || Machine().config.adapter == Adapter::Vga
+          ? Peek(kBiosDataSeg, kBdaRowsMinusOne) + 1
+          : 25;
+  if (LINES < rows || COLS < columns) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "%s needs a terminal of at least %d x %d (this one is %d x %d).", name_.c_str(),
+                  columns, rows, COLS, LINES);
+    DrawNotice(text);
+    dirty_ = true;
+    return;
+  }
+  DrawCells(mode == 7 ? kMonoText : kColourText, columns, rows);
+  shown_lines_ = LINES;
+  shown_cols_ = COLS;
+  dirty_ = false;
+  PlaceCursor(columns, rows);
+  refresh();
+  last_present_ = Now();
+}
+
+void TerminalFrontEnd::Refresh() {
+  if (!active_ || ++refresh_calls_ % kRefreshCheckEvery != 0) {
+    return;
+  }
+  if (Now() - last_present_ >= kTimerClockHz / kPresentsPerSecond) {
+    Present(false);
+  }
+}
+
+void TerminalFrontEnd::Deliver(const Event& event) {
+  if (event.kind == Event::Kind::Mouse) {
+    SetMousePosition(event.mouse.column * 8, event.mouse.row * 8);
+    SetMouseButtons(event.mouse.buttons);
+    return;
+  }
+  if (const std::uint16_t word = KeyWordOf(event.key); word != 0) {
+    PushKey(word);
+  }
+}
+
+void TerminalFrontEnd::ReadInput(int timeout_ms) {
+  if (decoder_.Pending()) {
+    timeout_ms = std::min(timeout_ms, kEscDelayMs);
+  }
+  struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
+  const int ready = poll(&fd, 1, timeout_ms);
+  if (ready > 0 && (fd.revents & (POLLIN | POLLHUP)) != 0) {
+    char bytes[256];
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n > 0) {
+      decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+    } else if (n == 0) {
+      g_quit_signal = SIGHUP;  // the terminal went away
+    }
+  } else if (ready == 0 && decoder_.Pending()) {
+    decoder_.Flush();
+  }
+  for (const Event& event : decoder_.Take()) {
+    Deliver(event);
+  }
+}
+
+void TerminalFrontEnd::Idle(Ticks until) {
+  if (!started_) {
+    Start();
+  }
+  Present(true);
+  const Ticks left = until - Now();
+  const int timeout_ms =
+      left <= 0 ? 0 : static_cast<int>(std::min<Ticks>(left * 1000 / kTimerClockHz + 1, 1000));
+  ReadInput(timeout_ms);
+  if (g_quit_signal != 0) {
+    const int signal = g_quit_signal;
+    g_quit_signal = 0;
+    RequestQuit(QuitReason::Signal, 128 + signal);
+  }
+}
+
+}  // namespace pc::terminal
