@@ -191,7 +191,9 @@ std::optional<NamedKey> KeyByName(std::string_view name) {
     const char c = name[0];
     const std::optional<char> base = BaseChar(c);
     if (!base) return std::nullopt;
-    if (c != *base) mods.shift = true;
+    // A capital names its letter key; it implies Shift only when typed alone.
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (c != *base && !(letter && (mods.ctrl || mods.alt))) mods.shift = true;
     const std::uint16_t word =
         KeyWordForChar(static_cast<std::uint8_t>(mods.shift ? c : *base), mods);
     if (word == 0) return std::nullopt;

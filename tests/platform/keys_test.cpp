@@ -50,7 +50,8 @@ TEST(KeyNames, RejectKeysAPcHasNoWordFor) {
 TEST(KeyNames, ReportTheModifiersHeldIncludingImpliedShift) {
   EXPECT_EQ(pc::KeyByName("A")->mods, (pc::KeyModifiers{.shift = true}));
   EXPECT_EQ(pc::KeyByName("a")->mods, pc::KeyModifiers{});
-  EXPECT_EQ(pc::KeyByName("Ctrl-Alt-x")->mods, (pc::KeyModifiers{.ctrl = true, .alt = true}));
+  EXPECT_EQ(pc::KeyByName("Ctrl-Alt-X")->mods, (pc::KeyModifiers{.ctrl = true, .alt = true}));
+  EXPECT_EQ(pc::KeyByName("Alt-!")->mods, (pc::KeyModifiers{.shift = true, .alt = true}));
   EXPECT_EQ(pc::ShiftFlagsFor({.ctrl = true, .alt = true}), 0x0C);
   EXPECT_EQ(pc::ShiftFlagsFor({.shift = true}), pc::kShiftFlagLeftShift);
 }

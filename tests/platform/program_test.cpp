@@ -1,0 +1,208 @@
+#include "platform/program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const pc::ProgramInfo kCalc{
+    .name = "calc",
+    .version_line = "calc 2.00",
+    .default_front_end = pc::FrontEndKind::Terminal,
+    .game_directory = false,
+    .value_options = {"--report"},
+};
+const pc::ProgramInfo kGame{
+    .name = "game",
+    .version_line = "game 1.00",
+    .default_front_end = pc::FrontEndKind::Window,
+    .game_directory = true,
+    .value_options = {},
+};
+
+std::optional<pc::HostOptions> Parse(std::vector<std::string> argv,
+                                     const pc::ProgramInfo& info = kCalc) {
+  std::string error;
+  auto options = pc::ParseHostOptions(argv, info, error);
+  EXPECT_TRUE(options.has_value()) << error;
+  return options;
+}
+
+TEST(HostOptions, HostOptionsAreTakenAndEverythingElseGoesToTheProgramInOrder) {
+  const auto o =
+      Parse({"/ver", "--headless", "--script", "s.txt", "x", "--clock=13:05:09", "--wav", "out.wav",
+             "--printer", "|cat", "--report", "r.txt", "/NOMOUSE", "--", "--window"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->front_end, pc::FrontEndKind::Headless);
+  EXPECT_EQ(o->script, "s.txt");
+  EXPECT_EQ(o->clock, 13u * 3600 + 5 * 60 + 9);
+  EXPECT_EQ(o->wav, "out.wav");
+  EXPECT_EQ(o->printer, "|cat");
+  EXPECT_EQ(o->values.at("--report"), "r.txt");
+  EXPECT_EQ(o->arguments, (std::vector<std::string>{"/ver", "x", "/NOMOUSE", "--window"}));
+}
+
+TEST(HostOptions, FrontEndDefaultsAndChoices) {
+  EXPECT_EQ(Parse({})->front_end, pc::FrontEndKind::Terminal);
+  EXPECT_EQ(Parse({}, kGame)->front_end, pc::FrontEndKind::Window);
+  EXPECT_EQ(Parse({"--terminal"}, kGame)->front_end, pc::FrontEndKind::Terminal);
+  EXPECT_EQ(Parse({"--script", "s"})->front_end, pc::FrontEndKind::Headless);
+  const auto window = Parse({"--window", "--scale", "3", "--square-pixels"});
+  EXPECT_EQ(window->scale, 3);
+  EXPECT_TRUE(window->square_pixels);
+  EXPECT_EQ(Parse({"--dir", "/tmp/g"}, kGame)->dir, "/tmp/g");
+  EXPECT_EQ(Parse({"--clock", "00:00:00"})->clock, 0u);
+  EXPECT_EQ(Parse({"--clock", "23:59:59"})->clock, 86399u);
+}
+
+TEST(HostOptions, BadCommandLinesAreRefusedWithAReason) {
+  const struct {
+    std::vector<std::string> argv;
+    const char* reason;
+  } cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--dir", "x"}, "unknown option --dir"},  // not a game
+      {{"--script"}, "--script needs a value"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--clock", "24:00:00"}, "--clock wants"},
+      {{"--clock", "1:00:00"}, "--clock wants"},
+      {{"--clock", "12:60:00"}, "--clock wants"},
+      {{"--scale", "0"}, "--scale wants"},
+      {{"--scale", "2x"}, "--scale wants"},
+      {{"--window", "--terminal"}, "choose one of"},
+      {{"--terminal", "--script", "s"}, "--script needs the headless front end"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(pc::ParseHostOptions(c.argv, kCalc, error).has_value()) << c.reason;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+// RunProgram with a stand-in for a program's main.
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome RunWith(std::vector<std::string> args, const pc::ProgramInfo& info, pc::ProgramMain main) {
+  args.insert(args.begin(), std::string(info.name));
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int status = pc::RunProgram(static_cast<int>(argv.size()), argv.data(), info, main);
+  return {status, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+}
+
+bool g_main_ran = false;
+
+int PrintsAndEnds(const std::vector<std::string>& args) {
+  g_main_ran = true;
+  pc::ConsoleWrite("args:");
+  for (const std::string& a : args) pc::ConsoleWrite(" " + a);
+  pc::ConsoleWrite("\r\n");
+  return 7;
+}
+
+int WaitsForever(const std::vector<std::string>&) {
+  g_main_ran = true;
+  for (;;) pc::Halt();
+}
+
+TEST(RunProgram, AnswersHelpAndVersionWithoutStartingTheProgram) {
+  g_main_ran = false;
+  const Outcome help = RunWith({"--help"}, kCalc, PrintsAndEnds);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--script FILE"), std::string::npos);
+  EXPECT_NE(help.out.find("--report VALUE"), std::string::npos);
+  EXPECT_EQ(help.out.find("--dir"), std::string::npos);
+  EXPECT_NE(RunWith({"--help"}, kGame, PrintsAndEnds).out.find("--dir DIR"), std::string::npos);
+  const Outcome version = RunWith({"/x", "--version"}, kCalc, PrintsAndEnds);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "calc 2.00\n");
+  EXPECT_FALSE(g_main_ran);
+}
+
+TEST(RunProgram, RefusesBadOptionsAndScriptsBeforeTheProgramStarts) {
+  g_main_ran = false;
+  const Outcome bad = RunWith({"--frobnicate"}, kCalc, PrintsAndEnds);
+  EXPECT_EQ(bad.status, 64);
+  EXPECT_EQ(bad.err, "calc: unknown option --frobnicate (see --help)\n");
+
+  const fs::path script = fs::temp_directory_path() / "program_test_bad_script.txt";
+  std::ofstream(script) << "key a\nkey Hyper-Q\n";
+  const Outcome bad_script = RunWith({"--script", script.string()}, kCalc, PrintsAndEnds);
+  EXPECT_EQ(bad_script.status, pc::kExitExpectFailed);
+  EXPECT_NE(bad_script.err.find(script.string() + ":2: unknown key \"Hyper-Q\""), std::string::npos)
+      << bad_script.err;
+  fs::remove(script);
+  EXPECT_FALSE(g_main_ran);
+}
+
+TEST(RunProgram, PassesArgumentsAndConsoleTextAndReturnsTheProgramsStatus) {
+  const Outcome run = RunWith({"--headless", "/VER", "b"}, kCalc, PrintsAndEnds);
+  EXPECT_EQ(run.status, 7);
+  EXPECT_EQ(run.out, "args: /VER b\n");
+  EXPECT_EQ(pc::Machine().config.time, pc::TimeMode::Virtual);
+  EXPECT_EQ(pc::Machine().config.seconds_of_day, 0u);
+}
+
+TEST(RunProgram, AHeadlessRunWithoutScriptEndsWithStatusThree) {
+  EXPECT_EQ(RunWith({"--headless", "--clock", "01:00:00"}, kCalc, WaitsForever).status,
+            pc::kExitScriptEnded);
+  // The BIOS tick count starts at the matching count: one hour is 65543 ticks.
+  EXPECT_EQ(pc::PeekD(pc::kBiosDataSeg, pc::kBdaTickCount), 65543u);
+}
+
+TEST(RunProgram, InteractiveFrontEndsAreNotBuiltYetButPrintingProgramsWork) {
+  const Outcome printing = RunWith({"/VER"}, kCalc, PrintsAndEnds);
+  EXPECT_EQ(printing.status, 7);
+  EXPECT_EQ(printing.out, "args: /VER\n");
+  const Outcome waiting = RunWith({"--window"}, kCalc, WaitsForever);
+  EXPECT_EQ(waiting.status, 1);
+  EXPECT_EQ(waiting.err,
+            "calc: the window front end is not built yet; use --headless --script FILE\n");
+}
+
+TEST(RunProgram, AGameRunsInItsGameDirectoryCreatedOnFirstUse) {
+  const fs::path before = fs::current_path();
+  const fs::path dir = fs::temp_directory_path() / "program_test_game" / "deeper";
+  fs::remove_all(dir.parent_path());
+  EXPECT_EQ(RunWith({"--headless", "--dir", dir.string()}, kGame, PrintsAndEnds).status, 7);
+  EXPECT_EQ(fs::current_path(), dir);
+  fs::current_path(before);
+  fs::remove_all(dir.parent_path());
+}
+
+TEST(RunProgram, WavHoldsTheRunsDurationOfSixteenBitSamples) {
+  const fs::path wav = fs::temp_directory_path() / "program_test.wav";
+  const fs::path script = fs::temp_directory_path() / "program_test_wait.txt";
+  std::ofstream(script) << "wait 500\n";
+  EXPECT_EQ(
+      RunWith({"--script", script.string(), "--wav", wav.string()}, kCalc, WaitsForever).status,
+      pc::kExitScriptEnded);
+  std::ifstream in(wav, std::ios::binary);
+  std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_GE(bytes.size(), 44u);
+  const auto u32 = [&](std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+           std::uint32_t{bytes[at + 3]} << 24;
+  };
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+  EXPECT_EQ(u32(4), bytes.size() - 8);
+  EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
+  EXPECT_EQ(u32(24), 44100u);
+  EXPECT_EQ(bytes[34], 16);        // bits per sample
+  EXPECT_EQ(u32(40), 22050u * 2);  // half a second of mono samples
+  fs::remove(wav);
+  fs::remove(script);
+}
+
+}  // namespace
