@@ -34,7 +34,7 @@ struct ScanKey {
 
 constexpr ScanKey kNamedKeys[] = {
     {SDL_SCANCODE_RETURN, PcKey::Enter},
-    {SDL_SCANCODE_KP_ENTER, PcKey::Enter},
+    {SDL_SCANCODE_KP_ENTER, PcKey::PadEnter},
     {SDL_SCANCODE_ESCAPE, PcKey::Esc},
     {SDL_SCANCODE_TAB, PcKey::Tab},
     {SDL_SCANCODE_BACKSPACE, PcKey::Backspace},
@@ -48,6 +48,10 @@ constexpr ScanKey kNamedKeys[] = {
     {SDL_SCANCODE_PAGEDOWN, PcKey::PgDn},
     {SDL_SCANCODE_INSERT, PcKey::Ins},
     {SDL_SCANCODE_DELETE, PcKey::Del},
+    {SDL_SCANCODE_KP_DIVIDE, PcKey::PadSlash},
+    {SDL_SCANCODE_KP_MULTIPLY, PcKey::PadStar},
+    {SDL_SCANCODE_KP_MINUS, PcKey::PadMinus},
+    {SDL_SCANCODE_KP_PLUS, PcKey::PadPlus},
     {SDL_SCANCODE_F1, PcKey::F1},
     {SDL_SCANCODE_F2, PcKey::F2},
     {SDL_SCANCODE_F3, PcKey::F3},
@@ -89,17 +93,15 @@ constexpr ScanChar kCharKeys[] = {
     {SDL_SCANCODE_APOSTROPHE, '\'', '"'}, {SDL_SCANCODE_GRAVE, '`', '~'},
     {SDL_SCANCODE_COMMA, ',', '<'},       {SDL_SCANCODE_PERIOD, '.', '>'},
     {SDL_SCANCODE_SLASH, '/', '?'},       {SDL_SCANCODE_SPACE, ' ', ' '},
-    {SDL_SCANCODE_KP_DIVIDE, '/', '/'},   {SDL_SCANCODE_KP_MULTIPLY, '*', '*'},
-    {SDL_SCANCODE_KP_MINUS, '-', '-'},    {SDL_SCANCODE_KP_PLUS, '+', '+'},
 };
 
-constexpr ScanChar kKeypadDigits[] = {
-    {SDL_SCANCODE_KP_0, '0', '0'},      {SDL_SCANCODE_KP_1, '1', '1'},
-    {SDL_SCANCODE_KP_2, '2', '2'},      {SDL_SCANCODE_KP_3, '3', '3'},
-    {SDL_SCANCODE_KP_4, '4', '4'},      {SDL_SCANCODE_KP_5, '5', '5'},
-    {SDL_SCANCODE_KP_6, '6', '6'},      {SDL_SCANCODE_KP_7, '7', '7'},
-    {SDL_SCANCODE_KP_8, '8', '8'},      {SDL_SCANCODE_KP_9, '9', '9'},
-    {SDL_SCANCODE_KP_PERIOD, '.', '.'},
+constexpr ScanKey kKeypadDigits[] = {
+    {SDL_SCANCODE_KP_0, PcKey::Pad0},        {SDL_SCANCODE_KP_1, PcKey::Pad1},
+    {SDL_SCANCODE_KP_2, PcKey::Pad2},        {SDL_SCANCODE_KP_3, PcKey::Pad3},
+    {SDL_SCANCODE_KP_4, PcKey::Pad4},        {SDL_SCANCODE_KP_5, PcKey::Pad5},
+    {SDL_SCANCODE_KP_6, PcKey::Pad6},        {SDL_SCANCODE_KP_7, PcKey::Pad7},
+    {SDL_SCANCODE_KP_8, PcKey::Pad8},        {SDL_SCANCODE_KP_9, PcKey::Pad9},
+    {SDL_SCANCODE_KP_PERIOD, PcKey::PadDot},
 };
 
 }  // namespace
@@ -115,9 +117,9 @@ std::uint16_t KeyWordOfSdl(SDL_Scancode scancode, std::uint16_t sdl_mods) {
   }
   const bool num_lock = (sdl_mods & KMOD_NUM) != 0;
   if (num_lock && !mods.shift) {
-    for (const ScanChar& k : kKeypadDigits) {
+    for (const ScanKey& k : kKeypadDigits) {
       if (k.scancode == scancode) {
-        return KeyWordForChar(static_cast<std::uint8_t>(k.plain), mods);
+        return KeyWordFor(k.key, mods);
       }
     }
   }
@@ -130,7 +132,10 @@ std::uint16_t KeyWordOfSdl(SDL_Scancode scancode, std::uint16_t sdl_mods) {
     const bool caps = (sdl_mods & KMOD_CAPS) != 0;
     const char base = static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
     const bool upper = mods.shift != caps;
-    return KeyWordForChar(static_cast<std::uint8_t>(upper ? base - 'a' + 'A' : base), mods);
+    // The character already carries Shift and Caps Lock.
+    KeyModifiers typed = mods;
+    typed.shift = false;
+    return KeyWordForChar(static_cast<std::uint8_t>(upper ? base - 'a' + 'A' : base), typed);
   }
   for (const ScanChar& k : kCharKeys) {
     if (k.scancode == scancode) {

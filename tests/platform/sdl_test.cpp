@@ -1,0 +1,74 @@
+// The window's arithmetic and its keyboard, without opening a window.
+#include <gtest/gtest.h>
+
+#include "platform/sdl/layout.h"
+#include "platform/sdl/sdl_front_end.h"
+
+namespace {
+
+using namespace pc::sdl;
+
+TEST(WindowLayout, PictureKeepsItsAspectWithBorders) {
+  const Aspect pc_monitor = PictureAspect(false);
+  EXPECT_EQ(FitPicture(640, 480, pc_monitor), (Rect{0, 0, 640, 480}));
+  EXPECT_EQ(FitPicture(1920, 1080, pc_monitor), (Rect{240, 0, 1440, 1080}));
+  EXPECT_EQ(FitPicture(800, 1000, pc_monitor), (Rect{0, 200, 800, 600}));
+  EXPECT_EQ(FitPicture(1280, 800, PictureAspect(true)), (Rect{0, 200, 1280, 400}));
+  EXPECT_EQ(FitPicture(0, 100, pc_monitor), Rect{});
+}
+
+TEST(WindowLayout, ScaleGivesWholeMultiplesAndFitsTheDesktop) {
+  EXPECT_EQ(WindowSize(2, false, 1920, 1080).width, 1280);
+  EXPECT_EQ(WindowSize(2, false, 1920, 1080).height, 960);
+  EXPECT_EQ(WindowSize(3, true, 1920, 1080).height, 600);
+  EXPECT_EQ(WindowSize(0, false, 1920, 1080).height, 960);  // 1440 would not fit
+  EXPECT_EQ(WindowSize(0, false, 800, 600).width, 640);
+}
+
+TEST(WindowLayout, WindowPixelsMapToDriverCoordinates) {
+  const Rect picture{240, 0, 1440, 1080};
+  int x = 0, y = 0;
+  WindowToDriver(picture, 240, 0, x, y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  WindowToDriver(picture, 1679, 1079, x, y);
+  EXPECT_EQ(x, 639);
+  EXPECT_EQ(y, 199);
+  WindowToDriver(picture, 10, 2000, x, y);  // on the border: clamped to the edge
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 199);
+}
+
+TEST(WindowKeys, UsKeyboardGivesBiosKeyWords) {
+  const struct {
+    SDL_Scancode scancode;
+    std::uint16_t mods;
+    std::uint16_t word;
+  } cases[] = {
+      {SDL_SCANCODE_A, 0, 0x1E61},
+      {SDL_SCANCODE_A, KMOD_LSHIFT, 0x1E41},
+      {SDL_SCANCODE_A, KMOD_CAPS, 0x1E41},
+      {SDL_SCANCODE_A, KMOD_CAPS | KMOD_LSHIFT, 0x1E61},
+      {SDL_SCANCODE_A, KMOD_LCTRL, 0x1E01},
+      {SDL_SCANCODE_S, KMOD_LALT, 0x1F00},
+      {SDL_SCANCODE_1, KMOD_LSHIFT, 0x0221},
+      {SDL_SCANCODE_SLASH, 0, 0x352F},
+      {SDL_SCANCODE_RETURN, 0, 0x1C0D},
+      {SDL_SCANCODE_ESCAPE, 0, 0x011B},
+      {SDL_SCANCODE_TAB, KMOD_LSHIFT, 0x0F00},
+      {SDL_SCANCODE_LEFT, KMOD_LCTRL, 0x7300},
+      {SDL_SCANCODE_F1, 0, 0x3B00},
+      {SDL_SCANCODE_F4, KMOD_LALT, 0x6B00},
+      {SDL_SCANCODE_KP_8, 0, 0x4800},
+      {SDL_SCANCODE_KP_8, KMOD_NUM, 0x4838},
+      {SDL_SCANCODE_SPACE, 0, 0x3920},
+      {SDL_SCANCODE_DELETE, 0, 0x5300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << SDL_GetScancodeName(c.scancode) << " mods " << c.mods);
+    EXPECT_EQ(KeyWordOfSdl(c.scancode, c.mods), c.word);
+  }
+  EXPECT_EQ(ShiftFlagsOfSdl(KMOD_LSHIFT | KMOD_LCTRL), 0x06);
+}
+
+}  // namespace
