@@ -52,8 +52,10 @@ constexpr std::uint16_t kLastCritical = kGeneralFailure;
 constexpr std::uint16_t kIoFirstCritical = kIoWriteProtected;
 
 constexpr std::uint8_t kCriticalVector = 0x24;
-// AH of a critical error: fail, retry and ignore allowed; data area.
-constexpr std::uint8_t kCriticalAllowAll = 0x38;
+// AH of a critical error: which answers are allowed, the area, the direction.
+constexpr std::uint8_t kCriticalAllowIgnore = 0x20;
+constexpr std::uint8_t kCriticalAllowRetry = 0x10;
+constexpr std::uint8_t kCriticalAllowFail = 0x08;
 constexpr std::uint8_t kCriticalDataArea = 0x06;
 constexpr std::uint8_t kCriticalWrite = 0x01;
 
@@ -63,12 +65,15 @@ struct CriticalState {
 };
 CriticalState g_critical;
 
-std::uint8_t AskHandler(Unit unit, Operation operation, std::uint16_t error) {
+std::uint8_t AskHandler(Unit unit, Operation operation, std::uint16_t error, Ignore ignore) {
   const FarPtr handler = GetVector(kCriticalVector);
   if (handler.IsNull() || handler == kRomIret || g_critical.in_handler) {
     return kCriticalFail;
   }
-  std::uint8_t ah = kCriticalAllowAll | kCriticalDataArea;
+  std::uint8_t ah = kCriticalAllowRetry | kCriticalAllowFail | kCriticalDataArea;
+  if (ignore == Ignore::Allowed) {
+    ah |= kCriticalAllowIgnore;
+  }
   if (operation == Operation::Write) {
     ah |= kCriticalWrite;
   }
@@ -83,7 +88,11 @@ std::uint8_t AskHandler(Unit unit, Operation operation, std::uint16_t error) {
     ~Leave() { g_critical.in_handler = false; }
   } leave;
   CallHandler(handler, regs);
-  return regs.al() <= kCriticalFail ? regs.al() : kCriticalFail;
+  const std::uint8_t answer = regs.al();
+  if (answer > kCriticalFail || (answer == kCriticalIgnore && ignore == Ignore::NotAllowed)) {
+    return kCriticalFail;
+  }
+  return answer;
 }
 
 }  // namespace
@@ -131,13 +140,13 @@ std::uint16_t IoResultOf(std::uint16_t dos_error, Operation operation) {
   return dos_error;
 }
 
-Result RunGuarded(Unit unit, Operation operation, const Attempt& attempt) {
+Result RunGuarded(Unit unit, Operation operation, const Attempt& attempt, Ignore ignore) {
   for (;;) {
     Result result = attempt();
     if (result.ok() || !IsCriticalError(result.error, operation)) {
       return result;
     }
-    switch (AskHandler(unit, operation, result.error)) {
+    switch (AskHandler(unit, operation, result.error, ignore)) {
       case kCriticalRetry:
         continue;
       case kCriticalIgnore:

@@ -40,10 +40,16 @@ enum class Unit : std::uint8_t { Disk, Device };
 // position) and its error.
 using Attempt = std::function<Result()>;
 
+// Whether a handler may answer "ignore": not where nothing was done that
+// success could stand for (an open that gave no handle).
+enum class Ignore : std::uint8_t { Allowed, NotAllowed };
+
 // Runs `attempt` and, while it ends in a critical error, asks the handler on
 // vector 24h: retry tries again, ignore reports success with what was done,
 // fail reports the error, abort ends the program with exit code 1. A null
-// vector, or an error raised while the handler runs, counts as fail.
-Result RunGuarded(Unit unit, Operation operation, const Attempt& attempt);
+// vector, an error raised while the handler runs, or an ignore that is not
+// allowed counts as fail.
+Result RunGuarded(Unit unit, Operation operation, const Attempt& attempt,
+                  Ignore ignore = Ignore::Allowed);
 
 }  // namespace pc::dos

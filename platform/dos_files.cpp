@@ -249,27 +249,30 @@ Result Open(std::string_view path, Access access) {
     return Result{0, kTooManyOpenFiles};
   }
   const std::string resolved = ResolveCase(path);
-  return RunGuarded(Unit::Disk, Operation::Other, [&]() -> Result {
-    if (const int e = TakeFault(Fault::On::Open, path)) {
-      return Result{0, PathErrorOf(e, resolved)};
-    }
-    UniqueFd fd = OpenHost(resolved, OpenFlags(access));
-    int host_errno = errno;
-    if (!fd.valid() && host_errno == ENOENT && access == Access::Read) {
-      if (const std::optional<std::string> data = InDataDirectory(path)) {
-        fd = OpenHost(*data, O_RDONLY);
-        host_errno = fd.valid() || errno == ENOENT ? host_errno : errno;
-      }
-    }
-    if (!fd.valid()) {
-      return Result{0, PathErrorOf(host_errno, resolved)};
-    }
-    if (IsDirectory(fd.get())) {
-      return Result{0, kAccessDenied};
-    }
-    Install(*slot, Kind::File, access, std::string(path), kFileNotWritten, std::move(fd));
-    return Result{*slot, kOk};
-  });
+  return RunGuarded(
+      Unit::Disk, Operation::Other,
+      [&]() -> Result {
+        if (const int e = TakeFault(Fault::On::Open, path)) {
+          return Result{0, PathErrorOf(e, resolved)};
+        }
+        UniqueFd fd = OpenHost(resolved, OpenFlags(access));
+        int host_errno = errno;
+        if (!fd.valid() && host_errno == ENOENT && access == Access::Read) {
+          if (const std::optional<std::string> data = InDataDirectory(path)) {
+            fd = OpenHost(*data, O_RDONLY);
+            host_errno = fd.valid() || errno == ENOENT ? host_errno : errno;
+          }
+        }
+        if (!fd.valid()) {
+          return Result{0, PathErrorOf(host_errno, resolved)};
+        }
+        if (IsDirectory(fd.get())) {
+          return Result{0, kAccessDenied};
+        }
+        Install(*slot, Kind::File, access, std::string(path), kFileNotWritten, std::move(fd));
+        return Result{*slot, kOk};
+      },
+      Ignore::NotAllowed);
 }
 
 Result Create(std::string_view path, std::uint8_t attributes) {
@@ -282,18 +285,21 @@ Result Create(std::string_view path, std::uint8_t attributes) {
   }
   const std::string resolved = ResolveCase(path);
   const mode_t mode = (attributes & kAttrReadOnly) != 0 ? kCreateReadOnlyMode : kCreateMode;
-  return RunGuarded(Unit::Disk, Operation::Other, [&]() -> Result {
-    if (const int e = TakeFault(Fault::On::Create, path)) {
-      return Result{0, PathErrorOf(e, resolved)};
-    }
-    UniqueFd fd = OpenHost(resolved, O_RDWR | O_CREAT | O_TRUNC, mode);
-    if (!fd.valid()) {
-      return Result{0, PathErrorOf(errno, resolved)};
-    }
-    Install(*slot, Kind::File, Access::ReadWrite, std::string(path), kFileNotWritten,
-            std::move(fd));
-    return Result{*slot, kOk};
-  });
+  return RunGuarded(
+      Unit::Disk, Operation::Other,
+      [&]() -> Result {
+        if (const int e = TakeFault(Fault::On::Create, path)) {
+          return Result{0, PathErrorOf(e, resolved)};
+        }
+        UniqueFd fd = OpenHost(resolved, O_RDWR | O_CREAT | O_TRUNC, mode);
+        if (!fd.valid()) {
+          return Result{0, PathErrorOf(errno, resolved)};
+        }
+        Install(*slot, Kind::File, Access::ReadWrite, std::string(path), kFileNotWritten,
+                std::move(fd));
+        return Result{*slot, kOk};
+      },
+      Ignore::NotAllowed);
 }
 
 Result Read(std::uint16_t handle, std::span<std::uint8_t> into) {

@@ -20,8 +20,6 @@ namespace {
 constexpr std::uint8_t kAttrOnRequest = kAttrHidden | kAttrSystem | kAttrDirectory;
 constexpr int kDosEpochYear = 1980;
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // "*" matches any run of characters, "?" one character or, as in DOS, none
 // where the name's part ends; a mask ending in ".*" also matches names
 // without that extension ("*.*" matches every name).

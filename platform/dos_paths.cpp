@@ -25,8 +25,6 @@ PathState g_paths;
 constexpr std::uint8_t kOnlyDrive = 0;
 constexpr std::uint32_t kDriveCount = 1;
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::vector<std::string> Components(std::string_view path) {
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -46,6 +44,8 @@ bool EntryExists(const std::string& path) {
 }
 
 }  // namespace
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });

@@ -21,6 +21,7 @@ std::optional<std::string> InDataDirectory(std::string_view path);
 // directory `directory` (the smallest such name when there are several).
 std::optional<std::string> FindNoCase(const std::string& directory, std::string_view name);
 
+char LowerAscii(char c);
 // ASCII comparison without regard to case.
 bool EqualNoCase(std::string_view a, std::string_view b);
 

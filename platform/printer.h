@@ -2,7 +2,9 @@
 // destination: "|command args" pipes it to a command (run directly, without
 // a shell; its output is discarded), anything else names a file the job is
 // appended to. The default is "|lp" when lp is on the PATH, else the file
-// LPT1.PRN in the current directory.
+// LPT1.PRN in the current directory. The DOS layer ends the job when a
+// program commits or closes an LPT1 handle and reports a job that failed
+// then as a device write fault.
 #pragma once
 
 #include <cstddef>
