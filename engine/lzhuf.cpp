@@ -8,6 +8,9 @@ namespace {
 
 constexpr std::uint16_t kSentinel = 0xFFFF;
 constexpr std::uint32_t kHookStep = 1024;
+// Room after the output for matches copied in whole blocks of this size.
+constexpr std::size_t kCopyBlock = 32;
+static_assert(kCopyBlock >= kLzMaxMatch);
 
 // The last node after `from` whose count is below `k`, given that the
 // count at `from` is. Counts never decrease along the nodes and the
@@ -15,8 +18,9 @@ constexpr std::uint32_t kHookStep = 1024;
 // would, without crossing long runs of equal counts one by one.
 unsigned LastBelow(const std::array<std::uint16_t, kLzNodes + 1>& freq, unsigned from,
                    std::uint16_t k) {
-  unsigned lo = from;
-  unsigned hi = from + 1;
+  if (freq[from + 1] >= k) return from;  // the usual case
+  unsigned lo = from + 1;
+  unsigned hi = from + 2;
   unsigned step = 1;
   while (freq[hi] < k) {
     lo = hi;
@@ -177,12 +181,13 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
 
   // The ring unrolled: its history, then the output, so that a match is a
   // plain backward reference (up to 4096 bytes back) into one buffer.
-  std::vector<std::uint8_t> window(kLzRingSize + output.size());
+  const auto size = static_cast<std::uint32_t>(output.size());
+  std::vector<std::uint8_t> window(std::size_t{kLzRingSize} + size + kCopyBlock);
   const auto history = LzhufHistory();
   std::copy(history.begin(), history.end(), window.begin());
   std::uint8_t* const w = window.data();
   std::size_t at = kLzRingSize;
-  const std::size_t end = window.size();
+  const std::size_t end = std::size_t{kLzRingSize} + size;
   std::uint32_t threshold = 0;
 
   while (at < end) {
@@ -191,10 +196,19 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
     if (c < 256) {
       w[at++] = static_cast<std::uint8_t>(c);
     } else {
-      const std::size_t from = at - DecodePosition(bits) - 1;
+      const std::size_t distance = DecodePosition(bits) + 1;
+      const std::size_t from = at - distance;
       const std::size_t length = std::min<std::size_t>(c - kLzMatchBase, end - at);
-      // Byte by byte: a match may overlap its own output.
-      for (std::size_t k = 0; k < length; ++k) w[at + k] = w[from + k];
+      // A match may overlap its own output, so it is a byte-by-byte copy;
+      // whole blocks do the same where source and target lie apart or the
+      // match repeats one byte. Bytes past the match are written again later.
+      if (distance >= kCopyBlock) {
+        std::memcpy(w + at, w + from, kCopyBlock);
+      } else if (distance == 1) {
+        std::memset(w + at, w[from], kCopyBlock);
+      } else {
+        for (std::size_t k = 0; k < length; ++k) w[at + k] = w[from + k];
+      }
       at += length;
     }
     if (hook != nullptr) {
@@ -205,5 +219,5 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
       }
     }
   }
-  if (!output.empty()) std::memcpy(output.data(), w + kLzRingSize, output.size());
+  std::copy_n(window.begin() + kLzRingSize, size, output.begin());
 }

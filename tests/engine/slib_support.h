@@ -17,6 +17,7 @@
 #include "engine/lzhuf.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "tools/slib/mixeddata.h"
 
 namespace slibtest {
 
@@ -40,35 +41,7 @@ std::string FatalOf(Call&& call) {
   return "";
 }
 
-// Mixed data the way pictures come: runs, repeated rows, noise and text.
-inline Bytes MixedData(std::size_t size, std::uint32_t seed = 1) {
-  Bytes data;
-  std::uint32_t x = seed;
-  auto next = [&x] { return x = x * 1103515245u + 12345u, x >> 16; };
-  while (data.size() < size) {
-    switch (next() % 4) {
-      case 0:
-        data.insert(data.end(), 20 + next() % 200, static_cast<std::uint8_t>(next()));
-        break;
-      case 1:
-        if (data.size() > 80) {
-          const std::size_t from = data.size() - 80;
-          for (std::size_t i = 0; i < 80; ++i) data.push_back(data[from + i]);
-        }
-        break;
-      case 2:
-        for (unsigned i = 0, n = next() % 64; i < n; ++i) {
-          data.push_back(static_cast<std::uint8_t>(next()));
-        }
-        break;
-      default:
-        for (char c : std::string("SCORE HAND FLUSH STRAIGHT "))
-          data.push_back(static_cast<std::uint8_t>(c));
-    }
-  }
-  data.resize(size);
-  return data;
-}
+using slib::MixedData;
 
 // A fresh machine and far heap in a scratch directory of the test's own.
 class EngineFilesTest : public ::testing::Test {
