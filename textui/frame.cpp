@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "textui/about_text.h"
 #include "textui/markup.h"
 #include "textui/screen.h"
 
@@ -123,5 +124,7 @@ ShortStr AboutTitleOf(StringList aboutText) {
   }
   return {};
 }
+
+ShortStr AboutTitle() { return AboutTitleOf(AboutText()); }
 
 }  // namespace textui
