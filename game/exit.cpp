@@ -5,6 +5,7 @@
 #include "game/globals.h"
 #include "game/highscores.h"
 #include "game/screens.h"
+#include "game/textscreen.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 
@@ -12,18 +13,8 @@ namespace game {
 
 namespace {
 
-constexpr std::uint8_t kVideoInterrupt = 0x10;
-constexpr std::uint8_t kTextMode = 3;
-
 // A fatal error inside the exit itself only prints and ends.
 bool exit_in_progress = false;
-
-void ReturnToTextMode() {
-  if (pc::Peek(pc::kBiosDataSeg, pc::kBdaVideoMode) == kTextMode) return;
-  pc::Regs regs;
-  regs.ax = kTextMode;
-  pc::Interrupt(kVideoInterrupt, regs);
-}
 
 [[noreturn]] void PrintAndEnd(const std::string& message, int status) {
   if (!message.empty()) {
@@ -52,7 +43,8 @@ void GameExit(const std::string& message, int status) {
     Screens()->AskYesNo("Returning to menu. Please wait.");
   } else {
     MouseReset();
-    ReturnToTextMode();
+    // A run that never left text mode keeps what it printed on the screen.
+    if (!InTextMode()) SetTextMode();
   }
   SD_Close();
   SD_CloseAudio();

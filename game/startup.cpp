@@ -16,6 +16,7 @@
 #include "game/play.h"
 #include "game/random.h"
 #include "game/screens.h"
+#include "game/textscreen.h"
 #include "platform/machine.h"
 #include "shell/host_shell.h"
 
@@ -77,12 +78,6 @@ std::uint16_t ModeForCard(unsigned card) {
   return 0;
 }
 
-void ClearTextScreen() {
-  pc::Regs regs;
-  regs.ax = 0x0003;  // setting text mode 3 clears the screen
-  pc::Interrupt(0x10, regs);
-}
-
 void ShowPlayingScreen() {
   const ScreenServices& screens = *Screens();
   screens.SetFrameColorMask(kFrameColorMask);
@@ -140,7 +135,7 @@ void ChooseVideoMode() {
     DetectVideoCard();
     game.VideoMode = ModeForCard(Video().VideoCard);
     if (game.VideoMode == 0 && !(game.ShellPresent && shell::ShellCardType() != 0)) {
-      ClearTextScreen();
+      SetTextMode();
       pc::ConsoleWrite(kNoDisplayText);
       WaitKeyOrClick();
       GameExit({}, kExitFailed);

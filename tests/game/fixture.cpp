@@ -32,6 +32,7 @@ const game::ScreenServices kDouble{
         [](std::uint16_t mode) {
           log_.graphics_sets.push_back(mode);
           game::ReadHighScores();
+          InitGraphics(mode);
           game::Game().GraphicsEntered = true;
         },
     .SetFrameColorMask = [](std::uint16_t) {},

@@ -233,6 +233,7 @@ TEST_F(StartupTest, WithTheShellTheExitLeavesTheDisplayToIt) {
   EXPECT_EQ(Run({}), 0);
   EXPECT_EQ(Log().graphics_sets, std::vector<std::uint16_t>{6});
   EXPECT_EQ(Log().questions.back(), "Returning to menu. Please wait.");
+  EXPECT_EQ(pc::Peek(pc::kBiosDataSeg, pc::kBdaVideoMode), 6);
 }
 
 TEST_F(StartupTest, AFatalErrorBeforeTheReadLeavesTheFileAlone) {
