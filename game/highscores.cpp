@@ -50,11 +50,6 @@ void FromBytes(const FileImage& bytes) {
   }
 }
 
-// A short file leaves its missing bytes zero; only an error makes the table fresh.
-bool ReadPart(std::uint16_t handle, std::span<std::uint8_t> part) {
-  return pc::dos::Read(handle, part).ok();
-}
-
 // The name as shown: up to its zero byte, at most 20 characters, with control
 // characters of a damaged file shown as spaces so they cannot break the box.
 std::string ShownName(const NameField& field) {
@@ -70,6 +65,18 @@ void StoreName(NameField& field, const std::string& name) {
   field.fill(' ');
   std::copy_n(name.begin(), std::min<std::size_t>(name.size(), kNameLength), field.begin());
   field[kNameLength] = '\0';
+}
+
+// The list as the pop-up shows it, every line centred.
+std::string HighScoresText() {
+  std::string text = "^HIGH SCORES\n\n";
+  for (int i = 0; i < kHighScoreEntries; ++i) {
+    char score[16];
+    std::snprintf(score, sizeof score, "%9ld", static_cast<long>(high_scores.scores[i]));
+    text += "^" + ShownName(high_scores.names[i]) + "               " + score + "\n";
+  }
+  text += "\n^Press a key or click the mouse\n";
+  return text;
 }
 
 }  // namespace
@@ -91,8 +98,9 @@ void ReadHighScores() {
     return;
   }
   const auto handle = static_cast<std::uint16_t>(opened.value);
-  const bool ok = ReadPart(handle, std::span(bytes).first(kScoreBytes)) &&
-                  ReadPart(handle, std::span(bytes).subspan(kScoreBytes));
+  // A short file leaves its missing bytes zero; only an error makes the table fresh.
+  const bool ok = pc::dos::Read(handle, std::span(bytes).first(kScoreBytes)).ok() &&
+                  pc::dos::Read(handle, std::span(bytes).subspan(kScoreBytes)).ok();
   pc::dos::Close(handle);
   if (ok) {
     FromBytes(bytes);
@@ -140,17 +148,6 @@ int EnterHighScore() {
   StoreName(high_scores.names[i], name);
   screens.ClosePopUp();
   return 1;
-}
-
-std::string HighScoresText() {
-  std::string text = "^HIGH SCORES\n\n";
-  for (int i = 0; i < kHighScoreEntries; ++i) {
-    char score[16];
-    std::snprintf(score, sizeof score, "%9ld", static_cast<long>(high_scores.scores[i]));
-    text += "^" + ShownName(high_scores.names[i]) + "               " + score + "\n";
-  }
-  text += "\n^Press a key or click the mouse\n";
-  return text;
 }
 
 void ShowScores() {

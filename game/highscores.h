@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 namespace game {
 
@@ -34,8 +33,6 @@ void ReadHighScores();
 void SaveHighScores();
 // 1 when the current score entered the list (the player then named it).
 int EnterHighScore();
-// The list as the pop-up shows it.
-std::string HighScoresText();
 void ShowScores();
 
 }  // namespace game
