@@ -9,6 +9,7 @@
 #include "calc/document.h"
 #include "calc/groups.h"
 #include "calc/money.h"
+#include "textui/frame.h"
 #include "textui/strings.h"
 
 namespace calc {
@@ -31,6 +32,8 @@ struct TableColumns {
 constexpr std::array<int, 3> kNarrowColumns = {23, 38, 53};
 constexpr std::array<int, 3> kWideColumns = {31, 48, 65};
 constexpr int kWideSeparatorWidth = 67;
+// The separators are this much narrower than the work area.
+constexpr int kWorkAreaMargin = 7;
 
 // (1 + rate)^years rounded to three decimals, by years (5, 10, 20) and rate (5, 7, 9 %).
 constexpr std::string_view kYearLabels[] = {" 5 years", "10 years", "20 years"};
@@ -225,7 +228,9 @@ void FixedAssetRatio(TextBuffer& buffer, int width) {
 
 }  // namespace
 
-void BuildAnalysis(TextBuffer& buffer, bool report, bool narrow, int separator_width) {
+void BuildAnalysis(TextBuffer& buffer, bool report, bool narrow) {
+  const textui::Rect& work = textui::Frame().WorkArea;
+  const int separator_width = work.right - work.left - kWorkAreaMargin;
   if (report) {
     AppendLine(buffer, "");
     AppendLine(buffer, PageHeaderLine(3));

@@ -7,7 +7,8 @@
 namespace calc {
 
 // `report` adds the page headers of pages 3 and 4 and leaves out the closing
-// line; `narrow` sets the projection table for the screen.
-void BuildAnalysis(textui::TextBuffer& buffer, bool report, bool narrow, int separator_width);
+// line; `narrow` sets the projection table for the screen. The separators
+// follow the width of the work area.
+void BuildAnalysis(textui::TextBuffer& buffer, bool report, bool narrow);
 
 }  // namespace calc

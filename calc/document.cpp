@@ -7,8 +7,10 @@
 namespace calc {
 namespace {
 
-constexpr int kWorkAreaMargin = 7;
 constexpr int kPageWordColumn = 63;
+constexpr std::int16_t kScreenPageLength = 32767;  // no page breaks
+constexpr std::int16_t kPrinterPageLength = 66;
+constexpr std::int16_t kFilePageLength = 0;  // no page logic at all
 
 struct FormSettings {
   std::int16_t page_length;
@@ -20,30 +22,26 @@ struct FormSettings {
 FormSettings SettingsOf(DocumentForm form) {
   switch (form) {
     case DocumentForm::Screen:
-      return {32767, ListingMode::Screen, false, true};
+      return {kScreenPageLength, ListingMode::Screen, false, true};
     case DocumentForm::Printer:
-      return {66, ListingMode::Printer, true, false};
+      return {kPrinterPageLength, ListingMode::Printer, true, false};
     case DocumentForm::File:
       break;
   }
-  return {0, ListingMode::File, true, false};
+  return {kFilePageLength, ListingMode::File, true, false};
 }
 
 }  // namespace
-
-int SeparatorWidth(int work_left, int work_right) {
-  return work_right - work_left - kWorkAreaMargin;
-}
 
 std::string PageHeaderLine(int page) {
   return std::string{textui::PadRight("Ledgerly Report", kPageWordColumn - 1).view()} + "Page " +
          std::to_string(page);
 }
 
-void BuildDocument(textui::TextBuffer& buffer, DocumentForm form, int separator_width) {
+void BuildDocument(textui::TextBuffer& buffer, DocumentForm form) {
   const FormSettings s = SettingsOf(form);
   BuildListing(buffer, s.page_length, s.mode);
-  BuildAnalysis(buffer, s.report, s.narrow, separator_width);
+  BuildAnalysis(buffer, s.report, s.narrow);
 }
 
 }  // namespace calc

@@ -18,13 +18,10 @@ inline constexpr std::string_view kFormFeedLine = "\x0C";
 
 enum class DocumentForm { Screen, Printer, File };
 
-// Width of the analysis separators for a work area between these columns.
-int SeparatorWidth(int work_left, int work_right);
-
 // "Ledgerly Report", blanks up to column 62, "Page " and the number.
 std::string PageHeaderLine(int page);
 
 // The listing and the analysis, one after the other, in the given form.
-void BuildDocument(textui::TextBuffer& buffer, DocumentForm form, int separator_width);
+void BuildDocument(textui::TextBuffer& buffer, DocumentForm form);
 
 }  // namespace calc

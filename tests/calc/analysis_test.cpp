@@ -16,7 +16,7 @@ using namespace calc;
 
 std::vector<std::string> ScreenLines() {
   textui::TextBuffer buffer;
-  BuildDocument(buffer, DocumentForm::Screen, 55);
+  BuildDocument(buffer, DocumentForm::Screen);
   std::vector<std::string> lines;
   for (int i = 0; i < textui::ListCount(buffer.Lines()); ++i) {
     lines.emplace_back(textui::ListItemView(buffer.Lines(), i));

@@ -12,8 +12,6 @@
 namespace calctest {
 namespace {
 
-constexpr int kScreenSeparatorWidth = 55;
-
 std::string Visible(std::string_view line) {
   std::string out;
   for (char c : line) {
@@ -30,7 +28,7 @@ std::string Visible(std::string_view line) {
 
 textui::TextBuffer Build(calc::DocumentForm form) {
   textui::TextBuffer buffer;
-  calc::BuildDocument(buffer, form, kScreenSeparatorWidth);
+  calc::BuildDocument(buffer, form);
   return buffer;
 }
 

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# ledgerly's switches that print a text and stop: /VER, /? and /H, in any case
+# and run together; /VER wins over /?.
+set -u
+build=$1
+ledgerly="$build/bin/ledgerly"
+failures=0
+
+version="Ledgerly   Version 2.00    [QA 5]"
+help="
+             Ledgerly
+           Version 2.00
+
+Copyright (c) 1992 Dravlund Publishing
+
+This program requires 300K free memory.
+
+ /NOMOUSE - to force mouse off
+ /? - to access command line info
+ /VER - to access version info"
+
+check() {
+  local want_status=$1 want=$2
+  shift 2
+  local got status
+  got=$("$ledgerly" "$@" 2>&1)
+  status=$?
+  if [ "$status" -ne "$want_status" ] || [ "$got" != "$want" ]; then
+    echo "FAIL: ledgerly $*: status $status, output:"
+    echo "$got"
+    failures=$((failures + 1))
+  fi
+}
+
+check 0 "$version" /VER
+check 0 "$version" /ver
+check 0 "$version" /ver /?
+check 0 "$version" /NOMOUSE/VER
+check 0 "$help" /?
+check 0 "$help" /NOMOUSE/H
+check 1 "The interactive calculator is not built yet." /HELP
+
+if [ "$failures" -eq 0 ]; then
+  echo "calc_switches: all checks passed"
+fi
+exit $((failures > 0))
