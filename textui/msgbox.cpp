@@ -66,10 +66,10 @@ ShortStr ExpandLine(std::string_view line) {
   return ShortStr(text);
 }
 
-std::vector<std::uint8_t> ExpandLines(StringList spec) {
+std::vector<std::uint8_t> ExpandLines(StringList message) {
   std::vector<std::uint8_t> lines;
-  for (int i = 1, n = ListCount(spec); i < n; ++i) {
-    const ShortStr line = ExpandLine(ListItemView(spec, i));
+  for (int i = 1, n = ListCount(message); i < n; ++i) {
+    const ShortStr line = ExpandLine(ListItemView(message, i));
     lines.push_back(static_cast<std::uint8_t>(line.size()));
     lines.insert(lines.end(), line.view().begin(), line.view().end());
   }
@@ -111,15 +111,15 @@ std::string FillSlots(std::string_view code) {
   return hotChars;
 }
 
-Layout LayOut(int row, int col, StringList spec) {
+Layout LayOut(int row, int col, StringList message) {
   Layout box;
-  std::string code = UpperStr(ListItemView(spec, 0).substr(0, kMaxCodeLength)).str();
+  std::string code = UpperStr(ListItemView(message, 0).substr(0, kMaxCodeLength)).str();
   box.progress = code.find('@') != std::string::npos;
   box.centredRows = code.find('.') != std::string::npos;
   box.closeOnAnything = code.find('!') != std::string::npos;
   std::erase_if(code, [](char c) { return c == '@' || c == '.' || c == '!'; });
   box.code = code;
-  box.lines = ExpandLines(spec);
+  box.lines = ExpandLines(message);
   box.lineCount = ListCount(box.lines);
   box.hotChars = FillSlots(box.code);
 
@@ -281,8 +281,8 @@ void SetPlaceholderP(std::string_view text) {
   SetCut(g_box.PlaceholderP, text, kPlaceholderPCapacity);
 }
 
-KeyCode MessageBox(int row, int col, StringList spec, bool wait, bool measureOnly) {
-  const Layout box = LayOut(row, col, spec);
+KeyCode MessageBox(int row, int col, StringList message, bool wait, bool measureOnly) {
+  const Layout box = LayOut(row, col, message);
   if (measureOnly) {
     return 0;
   }
@@ -298,14 +298,14 @@ KeyCode MessageBox(int row, int col, StringList spec, bool wait, bool measureOnl
   return answer;
 }
 
-KeyCode ShowMessage(int row, int col, StringList spec, std::string_view gate) {
+KeyCode ShowMessage(int row, int col, StringList message, std::string_view gate) {
   if (gate.empty()) {
     return 0;
   }
   const ButtonState buttons = Buttons();
   const Rect boxRect = g_box.BoxRect;
   BoxSave outer = std::move(g_box.boxSave);
-  const KeyCode answer = MessageBox(row, col, spec, true, false);
+  const KeyCode answer = MessageBox(row, col, message, true, false);
   g_box.boxSave = std::move(outer);
   g_box.BoxRect = boxRect;
   Buttons() = buttons;

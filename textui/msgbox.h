@@ -48,10 +48,10 @@ void SetPlaceholderP(std::string_view text);
 // Lays out the box (row or col 0: centred in the work area); unless
 // measureOnly, draws it; if wait, saves the screen, waits for the answer and
 // restores the screen. Returns the answer, 0 when not waiting.
-KeyCode MessageBox(int row, int col, StringList spec, bool wait, bool measureOnly);
+KeyCode MessageBox(int row, int col, StringList message, bool wait, bool measureOnly);
 // Nothing when gate is empty; otherwise a waiting box above whatever is open,
 // which keeps its buttons, slots, regions and rectangle afterwards.
-KeyCode ShowMessage(int row, int col, StringList spec, std::string_view gate);
+KeyCode ShowMessage(int row, int col, StringList message, std::string_view gate);
 void DrawProgress(int done, int total);
 void SaveBoxArea(BoxSave& save);
 void RestoreBoxArea(BoxSave& save);

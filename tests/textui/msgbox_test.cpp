@@ -25,7 +25,7 @@ std::vector<std::uint8_t> ScreenBytes() {
 }
 
 template <std::size_t N>
-std::vector<std::uint8_t> Spec(const std::string_view (&lines)[N]) {
+std::vector<std::uint8_t> MessageList(const std::string_view (&lines)[N]) {
   std::vector<std::uint8_t> list;
   for (std::string_view line : lines) {
     list.push_back(static_cast<std::uint8_t>(line.size()));
@@ -72,7 +72,7 @@ TEST_F(MessageBoxTest, LayoutOfEveryMessage) {
   };
   struct Case {
     const char* name;
-    StringList spec;
+    StringList message;
     Rect box;
     std::vector<Placed> buttons;
   };
@@ -95,7 +95,7 @@ TEST_F(MessageBoxTest, LayoutOfEveryMessage) {
     SCOPED_TRACE(c.name);
     Buttons() = {};
     InitButtons();
-    EXPECT_EQ(MessageBox(0, 0, c.spec, false, false), 0);
+    EXPECT_EQ(MessageBox(0, 0, c.message, false, false), 0);
     EXPECT_EQ(MessageBoxes().BoxRect, c.box);
     EXPECT_EQ(Buttons().SlotCount, static_cast<int>(c.buttons.size()));
     EXPECT_EQ(Buttons().ButtonSlots[0], kNoButton);
@@ -147,7 +147,7 @@ TEST_F(MessageBoxTest, ExplicitPositionIsKept) {
 TEST_F(MessageBoxTest, AnswersByKey) {
   struct Case {
     const char* name;
-    StringList spec;
+    StringList message;
     std::vector<KeyCode> keys;  // typed in order; all but the last are ignored
     KeyCode answer;
     int pressed;  // button index seen pressed
@@ -177,7 +177,7 @@ TEST_F(MessageBoxTest, AnswersByKey) {
       const ItemRec& target = ButtonRec(c.pressed);
       pressedFace = GetCellAttr(target.top, target.left + 1);
     });
-    EXPECT_EQ(MessageBox(0, 0, c.spec, true, false), c.answer);
+    EXPECT_EQ(MessageBox(0, 0, c.message, true, false), c.answer);
     EXPECT_EQ(pressedFace, 0x2F);
     EXPECT_EQ(ScreenBytes(), before);  // the screen under the box is back
   }
@@ -213,20 +213,20 @@ TEST_F(MessageBoxTest, AnswersByClick) {
 
 TEST_F(MessageBoxTest, CloseOnAnythingFlag) {
   constexpr std::string_view lines[] = {"4!", "Notice."};
-  const auto spec = Spec(lines);
+  const auto message = MessageList(lines);
   ScriptedInput script;
   script.Key(key::Esc);
-  EXPECT_EQ(MessageBox(0, 0, spec, true, false), key::Esc);
+  EXPECT_EQ(MessageBox(0, 0, message, true, false), key::Esc);
   script.Mouse(1, 1, RightButton).Release();
-  EXPECT_EQ(MessageBox(0, 0, spec, true, false), 0);
+  EXPECT_EQ(MessageBox(0, 0, message, true, false), 0);
 }
 
 TEST_F(MessageBoxTest, FunctionKeyButtonsAnswerToTheirOwnKey) {
   constexpr std::string_view lines[] = {"DE", "Which page?"};
-  const auto spec = Spec(lines);
+  const auto message = MessageList(lines);
   ScriptedInput script;
   script.Key(key::Up).Pause(1).Key(0x4200).Pause(6);
-  EXPECT_EQ(MessageBox(0, 0, spec, true, false), 0x4200);
+  EXPECT_EQ(MessageBox(0, 0, message, true, false), 0x4200);
 }
 
 TEST_F(MessageBoxTest, PlaceholdersAreExpanded) {
@@ -239,7 +239,7 @@ TEST_F(MessageBoxTest, PlaceholdersAreExpanded) {
   SetPlaceholderP("p");
   constexpr std::string_view lines[] = {"", "^F|^E|^M|^P|^F"};
   ui_test::Clear('.', 0x17);
-  MessageBox(2, 2, Spec(lines), false, false);
+  MessageBox(2, 2, MessageList(lines), false, false);
   // Only the first mark of each kind is replaced; the box is 36 wide.
   EXPECT_EQ(Chars(4, 5, 29), "A:\\DATA.LDG|Disk full.|m|p|^F");
 
@@ -288,7 +288,7 @@ TEST_F(MessageBoxTest, ShowMessageKeepsTheBoxUnderneathWorking) {
 // A box whose progress bar is 30 columns wide.
 TEST_F(MessageBoxTest, ProgressBar) {
   constexpr std::string_view lines[] = {"@", "012345678901234567890123456789"};
-  MessageBox(0, 0, Spec(lines), false, false);
+  MessageBox(0, 0, MessageList(lines), false, false);
   const Rect bar = MessageBoxes().ProgressRect;
   ASSERT_EQ(bar.right - bar.left + 1, 30);
   EXPECT_EQ(GetCellAttr(bar.top, bar.left), 0x40);
