@@ -6,10 +6,11 @@
 #include <utility>
 
 #include "platform/headless/console.h"
-#include "platform/headless/screenshot.h"
 #include "platform/headless/text_screen.h"
 #include "platform/mouse.h"
+#include "platform/png_writer.h"
 #include "platform/program.h"
+#include "platform/video_out.h"
 
 namespace pc::headless {
 namespace {
@@ -109,11 +110,11 @@ void HeadlessFrontEnd::Run(const Command& command) {
     case Op::Up:
       SetMouseButtons(static_cast<std::uint16_t>(Machine().mouse.buttons & ~command.button));
       break;
-    case Op::Screenshot: {
-      std::string error;
-      if (!WriteScreenshot(command.text, error)) Fail(command, "screenshot: " + error, false);
+    case Op::Screenshot:
+      if (!WritePng(command.text, RenderVideo())) {
+        Fail(command, "screenshot: cannot write " + command.text, false);
+      }
       break;
-    }
     case Op::Dump: {
       std::string error;
       if (!WriteDump(command.text, error)) Fail(command, "dump: " + error, false);
