@@ -1,0 +1,90 @@
+// Fuzz target: the first byte chooses what the rest is.
+//   even: a library file, loaded by the name of its first directory record
+//         (bit 1: into a block of the caller's of 30,000 bytes);
+//   odd:  two bytes of expanded size and LZHUF data, expanded from far
+//         memory into far memory (bit 1: into a block half the size).
+// Nothing may be read or written outside the file or a block; the expander
+// must produce exactly what fits.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/farmem.h"
+#include "engine/fatal.h"
+#include "engine/lzhuf.h"
+#include "engine/slib.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+
+namespace {
+
+struct Fatal {};
+
+void ThrowFatal(const std::string&) { throw Fatal{}; }
+
+void CountProgress(std::uint32_t, std::uint32_t) {}
+
+const std::string& LibraryPath() {
+  static const std::string path = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "slibfuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern + "/FUZZ.LIB";
+  }();
+  return path;
+}
+
+void FuzzLibrary(const std::uint8_t* data, std::size_t size, bool own_block) {
+  std::ofstream(LibraryPath(), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  std::string name = "E_BACK.PIC";
+  if (size >= 24) name.assign(reinterpret_cast<const char*>(data + 8), 16);
+  const FarPointer block = own_block ? farmalloc(30000) : FarPointer{};
+  try {
+    const FarPointer loaded = LoadSLIBFile(LibraryPath(), name, block);
+    if (!own_block) farfree(loaded);
+  } catch (const Fatal&) {
+  }
+}
+
+void FuzzExpander(const std::uint8_t* data, std::size_t size, bool half_room) {
+  if (size < 2) return;
+  const std::uint32_t expanded = data[0] | data[1] << 8;
+  const auto stored = static_cast<std::uint32_t>(size - 2);
+  const FarPointer input = farmalloc(stored);
+  if (input.IsNull()) return;
+  std::copy(data + 2, data + size, FarBytes(input, stored).begin());
+  const std::uint32_t room = half_room ? expanded / 2 : expanded;
+  const FarPointer output = farmalloc(room);
+  ByteStream source{0, input};
+  ByteStream destination{0, output};
+  const std::uint32_t produced = ExpandLZHUF(source, destination, expanded, stored,
+                                             StreamKinds(kStreamFarMemory, kStreamFarMemory));
+  if (produced != room) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool started = [] {
+    pc::Reset();
+    SetFatalHandler(ThrowFatal);
+    ExpandProgressHook = CountProgress;
+    return true;
+  }();
+  (void)started;
+  if (size == 0) return 0;
+  ResetFarMem();
+  if (data[0] & 1) {
+    FuzzExpander(data + 1, size - 1, (data[0] & 2) != 0);
+  } else {
+    FuzzLibrary(data + 1, size - 1, (data[0] & 2) != 0);
+  }
+  ResetFarMem();
+  return 0;
+}
