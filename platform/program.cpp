@@ -18,7 +18,9 @@
 #include "platform/headless/script.h"
 #include "platform/headless/sound_recording.h"
 #include "platform/printer.h"
+#include "platform/sdl/sdl_front_end.h"
 #include "platform/shellhost.h"
+#include "platform/terminal/terminal_front_end.h"
 
 namespace pc {
 namespace {
@@ -248,26 +250,6 @@ std::string InstalledDataDirectory() {
   return (exe.parent_path().parent_path() / "share" / "zandole").string();
 }
 
-// Until the interactive front ends are part of the runner.
-class PlaceholderFrontEnd final : public FrontEnd {
- public:
-  PlaceholderFrontEnd(std::string_view program, std::string_view kind)
-      : program_(program), kind_(kind) {}
-  void Idle(Ticks) override {
-    headless::FlushConsole();
-    std::fprintf(stderr,
-                 "%.*s: the %.*s front end is not built yet; use --headless --script FILE\n",
-                 static_cast<int>(program_.size()), program_.data(), static_cast<int>(kind_.size()),
-                 kind_.data());
-    throw ProgramExit{kExitHostFailure};
-  }
-  void Refresh() override { headless::FlushConsole(); }
-
- private:
-  std::string_view program_;
-  std::string_view kind_;
-};
-
 void Report(const ProgramInfo& info, const std::string& message) {
   std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(info.name.size()), info.name.data(),
                message.c_str());
@@ -349,9 +331,12 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   std::unique_ptr<FrontEnd> front_end;
   if (headless) {
     front_end = std::make_unique<headless::HeadlessFrontEnd>(std::move(*script));
+  } else if (options.front_end == FrontEndKind::Window) {
+    front_end = std::make_unique<sdl::SdlFrontEnd>(
+        std::string(info.name),
+        sdl::WindowOptions{.scale = options.scale, .square_pixels = options.square_pixels});
   } else {
-    front_end = std::make_unique<PlaceholderFrontEnd>(
-        info.name, options.front_end == FrontEndKind::Window ? "window" : "terminal");
+    front_end = std::make_unique<terminal::TerminalFrontEnd>(std::string(info.name));
   }
   SetFrontEnd(front_end.get());
 
@@ -364,6 +349,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
 
   SetFrontEnd(nullptr);
   SetSoundListener(nullptr);
+  // The terminal and the window are given back before anything more is printed.
+  front_end.reset();
   headless::EndConsole();
   EndPrintJob();
   SyncShellBlock();

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/font.h"
+#include "platform/headless/console.h"
 #include "platform/keys.h"
 #include "platform/png_writer.h"
 #include "platform/program.h"
@@ -386,6 +387,7 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlFrontEnd::Refresh() {
+  headless::FlushConsole();
   if (!started_) {
     // The first picture a program draws opens the window, before it waits.
     if (Peek(kBiosDataSeg, kBdaVideoMode) == 0x03) {
@@ -403,6 +405,7 @@ void SdlFrontEnd::Refresh() {
 }
 
 void SdlFrontEnd::Idle(Ticks until) {
+  headless::FlushConsole();
   if (!started_) {
     Start();
   }

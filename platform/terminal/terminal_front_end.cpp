@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/headless/console.h"
 #include "platform/keys.h"
 #include "platform/program.h"
 
@@ -300,7 +301,11 @@ void TerminalFrontEnd::Present(bool force) {
 }
 
 void TerminalFrontEnd::Refresh() {
-  if (!active_ || ++refresh_calls_ % kRefreshCheckEvery != 0) {
+  if (!active_) {
+    headless::FlushConsole();  // before the screen is taken over, text goes out as it comes
+    return;
+  }
+  if (++refresh_calls_ % kRefreshCheckEvery != 0) {
     return;
   }
   if (Now() - last_present_ >= kTimerClockHz / kPresentsPerSecond) {
@@ -343,6 +348,7 @@ void TerminalFrontEnd::ReadInput(int timeout_ms) {
 
 void TerminalFrontEnd::Idle(Ticks until) {
   if (!started_) {
+    headless::FlushConsole();
     Start();
   }
   Present(true);

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# pccheck in a real terminal (tmux): keys echoed as BIOS words, the screen shown
+# as code page 437, the terminal given back at the end and on SIGTERM.
+set -eu
+build=$1
+command -v tmux >/dev/null || { echo "tmux is missing"; exit 1; }
+work=$(mktemp -d)
+socket="$work/tmux.sock"
+trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+t() { tmux -S "$socket" "$@"; }
+screen() { t capture-pane -t run -p; }
+wait_for() {  # wait_for TEXT: up to 10 s
+  for _ in $(seq 100); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  echo "not on the screen: $1"; screen; exit 1
+}
+
+t new-session -d -s run -x 100 -y 30 \
+  "TERM=xterm-256color $build/bin/pccheck --terminal; echo \"EXIT=\$?\"; sleep 30"
+wait_for "pccheck: the stand-in PC's screen"
+wait_for "Bx ░ ▒ ▓ │ ┤"
+t send-keys -t run a
+wait_for "Key 1E61"
+t send-keys -t run F1
+wait_for "Key 3B00"
+t send-keys -t run C-Left
+wait_for "Key 7300"
+t send-keys -t run BTab
+wait_for "Key 0F00"
+t send-keys -t run Escape
+wait_for "EXIT=0"
+# The terminal is back in its normal mode: what the shell prints shows plainly.
+screen | grep -q "Bx ░" && { echo "the program's screen stayed after the exit"; exit 1; }
+
+t kill-session -t run
+t new-session -d -s run -x 100 -y 30 \
+  "TERM=xterm-256color $build/bin/pccheck --terminal; echo \"EXIT=\$?\"; sleep 30"
+wait_for "Key none"
+pkill -TERM -x pccheck
+wait_for "EXIT=143"
+
+# Too small a terminal shows a notice instead of a broken screen.
+t kill-session -t run
+t new-session -d -s run -x 60 -y 20 "TERM=xterm $build/bin/pccheck --terminal; sleep 30"
+wait_for "needs a terminal of at least 80 x 25"
+echo "terminal run passed"

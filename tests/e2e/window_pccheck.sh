@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# pccheck in a window under Xvfb: keys reach it, PrintScreen saves the window's
+# picture, the CGA mode shows at 640 x 200, Esc ends it with status 0.
+set -eu
+build=$1
+for tool in Xvfb xdotool; do
+  command -v $tool >/dev/null || { echo "$tool is missing"; exit 1; }
+done
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+export DISPLAY=$display SDL_AUDIODRIVER=dummy
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+cd "$work"
+"$build/bin/pccheck" --window &
+program=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^pccheck$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no window appeared"; exit 1; }
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+sleep 0.3
+xdotool key --window "$window" 2
+sleep 0.3
+xdotool key --window "$window" Print
+for _ in $(seq 50); do ls screenshot-*.png >/dev/null 2>&1 && break; sleep 0.1; done
+shot=$(ls screenshot-*.png | head -n 1)
+size=$(file "$shot")
+echo "$size"
+echo "$size" | grep -q "640 x 200" || { echo "the screenshot is not the CGA picture"; exit 1; }
+xdotool key --window "$window" Escape
+status=0
+wait $program || status=$?
+[ "$status" -eq 0 ] || { echo "pccheck ended with $status"; exit 1; }
+echo "window run passed"
