@@ -19,8 +19,6 @@ using textui::AppendBlankLines;
 using textui::AppendLine;
 using textui::TextBuffer;
 
-// 999,999,999.99 as held in the format: exactly 999,999,999.990234375.
-constexpr Real48 kInfinityRatio{{0x9E, 0xF6, 0xFF, 0x27, 0x6B, 0x6E}};
 constexpr std::string_view kInfinityText = "<Infinity>";
 constexpr int kRatioWidth = 4;
 constexpr int kRatioDecimals = 2;
@@ -103,7 +101,7 @@ void HowYouStand(TextBuffer& buffer, const Totals& t, int width) {
 }
 
 std::string RatioText(Real48 q) {
-  if (q == kInfinityRatio) return std::string{kInfinityText};
+  if (q == InfinityRatio) return std::string{kInfinityText};
   const std::string money = FormatMoney(q);
   if (money == kOutOfRangeText) return money;
   return FixedText(q, kRatioWidth, kRatioDecimals);
@@ -116,7 +114,7 @@ void QuickRatio(TextBuffer& buffer, int width) {
   if (!IsZero(short_term)) {
     q = cash / short_term;
   } else if (!IsZero(cash)) {
-    q = kInfinityRatio;
+    q = InfinityRatio;
   }
   AppendLine(buffer, Heading("Your Quick Ratio"));
   AppendLine(buffer, "");

@@ -1,3 +1,5 @@
+#include "calc/analysis.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +31,11 @@ std::string LineStarting(const std::vector<std::string>& lines, std::string_view
   const auto it = std::find_if(lines.begin(), lines.end(),
                                [&](const std::string& l) { return l.starts_with(start); });
   return it == lines.end() ? "<none>" : *it;
+}
+
+TEST(Analysis, InfinityRatioIsTheNearestValueTo999999999_99) {
+  EXPECT_EQ(InfinityRatio.bytes, ParseReal48("999999999.99").value().bytes);
+  EXPECT_EQ(FixedText(InfinityRatio, 0, 9), "999999999.990234375");
 }
 
 TEST(Analysis, QuickRatioAndItsAdvice) {
