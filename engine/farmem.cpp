@@ -42,7 +42,9 @@ FarMemState& FarMem() { return state; }
 void ResetFarMem() { state = FarMemState{}; }
 
 FarPointer farmalloc(std::uint32_t size) {
-  if (size > kFarSegmentBytes || size > state.limit - state.used) return {};
+  if (size > kFarSegmentBytes || state.used > state.limit || size > state.limit - state.used) {
+    return {};
+  }
   auto free_slot = std::find_if(state.blocks.begin(), state.blocks.end(),
                                 [](const FarBlock& block) { return !block.live; });
   if (free_slot == state.blocks.end()) {
