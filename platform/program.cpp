@@ -177,6 +177,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv
   } else if (o.script) {
     o.front_end = FrontEndKind::Headless;
   }
+  // The window plays the sound itself; only a headless run records it.
+  if (o.wav && o.front_end != FrontEndKind::Headless) {
+    error = "--wav needs a headless run (--headless or --script)";
+    return std::nullopt;
+  }
   return line;
 }
 
@@ -192,7 +197,7 @@ void PrintHelp(const ProgramInfo& info) {
   line("--terminal", "show the program in this terminal");
   line("--script FILE", "take the user's input from FILE (implies --headless)");
   line("--clock HH:MM:SS", "time of day the PC starts at (default: now; headless 00:00:00)");
-  line("--wav FILE", "write the run's sound to FILE as a 16-bit WAV");
+  line("--wav FILE", "write a headless run's sound to FILE as a 16-bit WAV");
   line("--printer DEST", "printer output: a file, or |command (default: $LEDGERLY_PRINTER)");
   if (info.game_directory) {
     line("--dir DIR", "the game directory (default: $XDG_DATA_HOME/zandole)");

@@ -77,6 +77,8 @@ TEST(HostOptions, BadCommandLinesAreRefusedWithAReason) {
       {{"--scale", "2x"}, "--scale wants"},
       {{"--window", "--terminal"}, "choose one of"},
       {{"--terminal", "--script", "s"}, "--script needs the headless front end"},
+      {{"--wav", "x.wav"}, "--wav needs a headless run"},
+      {{"--window", "--wav", "x.wav"}, "--wav needs a headless run"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -161,14 +163,16 @@ TEST(RunProgram, AHeadlessRunWithoutScriptEndsWithStatusThree) {
   EXPECT_EQ(pc::PeekD(pc::kBiosDataSeg, pc::kBdaTickCount), 65543u);
 }
 
-TEST(RunProgram, InteractiveFrontEndsAreNotBuiltYetButPrintingProgramsWork) {
+TEST(RunProgram, InteractiveRunsStartTheirFrontEndOnlyWhenTheProgramWaits) {
+  // A program that only prints needs no terminal.
   const Outcome printing = RunWith({"/VER"}, kCalc, PrintsAndEnds);
   EXPECT_EQ(printing.status, 7);
   EXPECT_EQ(printing.out, "args: /VER\n");
-  const Outcome waiting = RunWith({"--window"}, kCalc, WaitsForever);
+  EXPECT_EQ(pc::Machine().config.time, pc::TimeMode::Real);
+  // One that waits gets the terminal front end, which needs a terminal.
+  const Outcome waiting = RunWith({"--terminal"}, kCalc, WaitsForever);
   EXPECT_EQ(waiting.status, 1);
-  EXPECT_EQ(waiting.err,
-            "calc: the window front end is not built yet; use --headless --script FILE\n");
+  EXPECT_NE(waiting.err.find("must be a terminal"), std::string::npos) << waiting.err;
 }
 
 TEST(RunProgram, AGameRunsInItsGameDirectoryCreatedOnFirstUse) {
