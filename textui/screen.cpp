@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::uint16_t kColourSegment = 0xB800;
 constexpr std::uint16_t kMonoSegment = 0xB000;
+constexpr std::size_t kColourTextBytes = 0x8000;
+constexpr std::size_t kMonoTextBytes = 0x1000;
 constexpr std::uint8_t kMonoMode = 7;
 constexpr std::uint8_t kColourTextMode = 3;
 constexpr std::uint8_t kDefaultRows = 25;
@@ -27,10 +29,13 @@ void BeforeAccess() {
   }
 }
 
-// The cells of the screen in video memory, two bytes each.
+// The cells of the screen in video memory, two bytes each, never more than
+// the adapter's text memory holds.
 std::span<std::uint8_t> VideoCells() {
+  const std::size_t limit =
+      g_screen.VideoSegment == kMonoSegment ? kMonoTextBytes : kColourTextBytes;
   const std::size_t bytes = std::size_t{g_screen.ScreenRows} * g_screen.ScreenCols * 2;
-  return pc::Memory({g_screen.VideoSegment, 0}, bytes);
+  return pc::Memory({g_screen.VideoSegment, 0}, std::min(bytes, limit));
 }
 
 // Linear cell index of (row, col); columns past the row's end run on into

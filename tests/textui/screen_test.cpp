@@ -64,6 +64,13 @@ TEST_F(ScreenTest, MonochromeCellsGoToSegmentB000) {
   const std::uint16_t at = (80 + 2) * 2;
   EXPECT_EQ(pc::Peek(0xB000, at), 'M');
   EXPECT_EQ(pc::Peek(0xB000, at + 1), 0x70);
+
+  // Rows the monochrome adapter does not have stay outside its 4 KiB.
+  pc::Poke(0xB000, 0x1000, 0xEE);
+  Screen().ScreenRows = 60;
+  FillCells(1, 1, 60, 80, 0x07, 'x');
+  EXPECT_EQ(pc::Peek(0xB000, 0x0FFE), 'x');
+  EXPECT_EQ(pc::Peek(0xB000, 0x1000), 0xEE);
 }
 
 // Every operation that takes an attribute leaves the attributes alone when
