@@ -242,48 +242,56 @@ void SetMode(std::uint8_t mode) {
   pc::Interrupt(0x10, r);
 }
 
-TEST_F(HeadlessFiles, ScreenshotOfCgaModeSixIsBlackAndWhiteWithInterleavedRows) {
-  const Image image = Screenshot([] {
-    SetMode(0x06);
-    pc::Poke(0xB800, 0x0000, 0x80);                 // (0, 0)
-    pc::Poke(0xB800, 0x2000 + 99 * 80 + 79, 0x01);  // (639, 199), odd bank
-  });
-  ASSERT_EQ(image.width, 640u);
-  ASSERT_EQ(image.height, 200u);
-  EXPECT_EQ(image.At(0, 0), 0xFFFFFFu);
-  EXPECT_EQ(image.At(1, 0), 0x000000u);
-  EXPECT_EQ(image.At(0, 1), 0x000000u);
-  EXPECT_EQ(image.At(639, 199), 0xFFFFFFu);
-}
-
-TEST_F(HeadlessFiles, ScreenshotOfEgaModeFourteenCombinesThePlanes) {
-  const Image image = Screenshot([] {
-    SetMode(0x0E);
-    // Colour 5 (planes 0 and 2) at (8, 1), colour 14 (planes 1-3) at (639, 0).
-    auto& planes = pc::Machine().ega.plane;
-    planes[0][80 + 1] = planes[2][80 + 1] = 0x80;
-    planes[1][79] = planes[2][79] = planes[3][79] = 0x01;
-  });
-  ASSERT_EQ(image.width, 640u);
-  ASSERT_EQ(image.height, 200u);
-  EXPECT_EQ(image.At(8, 1), 0xAA00AAu);
-  EXPECT_EQ(image.At(639, 0), 0xFFFF55u);
-  EXPECT_EQ(image.At(9, 1), 0x000000u);
-}
-
-TEST_F(HeadlessFiles, ScreenshotOfTheTextScreenUsesTheFontInDoubleHeightCells) {
-  const Image image = Screenshot([] {
-    pc::Poke(0xB800, 0, 0xDB);  // full block, yellow on blue
-    pc::Poke(0xB800, 1, 0x1E);
-    pc::Poke(0xB800, 2, ' ');  // blank on bright blue: the high bit is no blink
-    pc::Poke(0xB800, 3, 0x97);
-  });
-  ASSERT_EQ(image.width, 640u);
-  ASSERT_EQ(image.height, 400u);
-  EXPECT_EQ(image.At(0, 0), 0xFFFF55u);
-  EXPECT_EQ(image.At(7, 15), 0xFFFF55u);
-  EXPECT_EQ(image.At(8, 0), 0x5555FFu);
-  EXPECT_EQ(image.At(0, 16), 0x000000u);
+TEST_F(HeadlessFiles, ScreenshotsShowWhatEachModePutsOnTheMonitor) {
+  struct Pixel {
+    int x, y;
+    std::uint32_t rgb;
+  };
+  const struct {
+    const char* mode;
+    std::function<void()> draw;
+    png_uint_32 width, height;
+    std::vector<Pixel> pixels;
+  } cases[] = {
+      {"CGA 6: black and white, odd rows in the second bank",
+       [] {
+         SetMode(0x06);
+         pc::Poke(0xB800, 0x0000, 0x80);                 // (0, 0)
+         pc::Poke(0xB800, 0x2000 + 99 * 80 + 79, 0x01);  // (639, 199)
+       },
+       640,
+       200,
+       {{0, 0, 0xFFFFFF}, {1, 0, 0x000000}, {0, 1, 0x000000}, {639, 199, 0xFFFFFF}}},
+      {"EGA 14: a pixel's colour from its bit in each plane",
+       [] {
+         SetMode(0x0E);
+         // Colour 5 (planes 0 and 2) at (8, 1), colour 14 (planes 1-3) at (639, 0).
+         auto& planes = pc::Machine().ega.plane;
+         planes[0][80 + 1] = planes[2][80 + 1] = 0x80;
+         planes[1][79] = planes[2][79] = planes[3][79] = 0x01;
+       },
+       640,
+       200,
+       {{8, 1, 0xAA00AA}, {639, 0, 0xFFFF55}, {9, 1, 0x000000}}},
+      {"text 3: the font in double-height cells; the top attribute bit is no blink",
+       [] {
+         pc::Poke(0xB800, 0, 0xDB);  // full block, yellow on blue
+         pc::Poke(0xB800, 1, 0x1E);
+         pc::Poke(0xB800, 2, ' ');  // blank on bright blue
+         pc::Poke(0xB800, 3, 0x97);
+       },
+       640,
+       400,
+       {{0, 0, 0xFFFF55}, {7, 15, 0xFFFF55}, {8, 0, 0x5555FF}, {0, 16, 0x000000}}},
+  };
+  for (const auto& c : cases) {
+    const Image image = Screenshot(c.draw);
+    ASSERT_EQ(image.width, c.width) << c.mode;
+    ASSERT_EQ(image.height, c.height) << c.mode;
+    for (const Pixel& p : c.pixels) {
+      EXPECT_EQ(image.At(p.x, p.y), p.rgb) << c.mode << " at " << p.x << "," << p.y;
+    }
+  }
 }
 
 TEST_F(HeadlessFiles, DumpWritesEveryRowAsUtf8KeepingTrailingBlanks) {
