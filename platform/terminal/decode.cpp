@@ -9,7 +9,7 @@ constexpr char kEsc = '\x1B';
 
 bool IsFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
 
-Modifiers FromXtermParameter(int p) {
+KeyModifiers FromXtermParameter(int p) {
   // xterm encodes modifiers as 1 + (shift | alt << 1 | ctrl << 2 | meta << 3).
   const int bits = p > 1 ? p - 1 : 0;
   return {.shift = (bits & 1) != 0, .ctrl = (bits & 4) != 0, .alt = (bits & 10) != 0};
@@ -27,77 +27,77 @@ std::vector<int> Parameters(std::string_view body) {
   return params;
 }
 
-std::optional<Key> TildeKey(int code) {
+std::optional<PcKey> TildeKey(int code) {
   switch (code) {
     case 1:
     case 7:
-      return Key::Home;
+      return PcKey::Home;
     case 2:
-      return Key::Ins;
+      return PcKey::Ins;
     case 3:
-      return Key::Del;
+      return PcKey::Del;
     case 4:
     case 8:
-      return Key::End;
+      return PcKey::End;
     case 5:
-      return Key::PgUp;
+      return PcKey::PgUp;
     case 6:
-      return Key::PgDn;
+      return PcKey::PgDn;
     case 11:
-      return Key::F1;
+      return PcKey::F1;
     case 12:
-      return Key::F2;
+      return PcKey::F2;
     case 13:
-      return Key::F3;
+      return PcKey::F3;
     case 14:
-      return Key::F4;
+      return PcKey::F4;
     case 15:
-      return Key::F5;
+      return PcKey::F5;
     case 17:
-      return Key::F6;
+      return PcKey::F6;
     case 18:
-      return Key::F7;
+      return PcKey::F7;
     case 19:
-      return Key::F8;
+      return PcKey::F8;
     case 20:
-      return Key::F9;
+      return PcKey::F9;
     case 21:
-      return Key::F10;
+      return PcKey::F10;
     case 23:
-      return Key::F11;
+      return PcKey::F11;
     case 24:
-      return Key::F12;
+      return PcKey::F12;
     default:
       return std::nullopt;
   }
 }
 
-std::optional<Key> LetterKey(char c) {
+std::optional<PcKey> LetterKey(char c) {
   switch (c) {
     case 'A':
-      return Key::Up;
+      return PcKey::Up;
     case 'B':
-      return Key::Down;
+      return PcKey::Down;
     case 'C':
-      return Key::Right;
+      return PcKey::Right;
     case 'D':
-      return Key::Left;
+      return PcKey::Left;
     case 'E':
-      return Key::Centre;
+      return PcKey::Centre;
     case 'H':
-      return Key::Home;
+      return PcKey::Home;
     case 'F':
-      return Key::End;
+      return PcKey::End;
     case 'P':
-      return Key::F1;
+      return PcKey::F1;
     case 'Q':
-      return Key::F2;
+      return PcKey::F2;
     case 'R':
-      return Key::F3;
+      return PcKey::F3;
     case 'S':
-      return Key::F4;
+      return PcKey::F4;
     case 'M':
-      return Key::Enter;
+      return PcKey::Enter;
     default:
       return std::nullopt;
   }
@@ -125,10 +125,17 @@ void Decoder::Flush() {
 
 std::vector<Event> Decoder::Take() { return std::exchange(events_, {}); }
 
-void Decoder::AddKey(Key key, Modifiers mods, char32_t ch) {
+void Decoder::AddKey(PcKey key, KeyModifiers mods) {
   Event e;
   e.kind = Event::Kind::Key;
-  e.key = {.key = key, .ch = ch, .mods = mods};
+  e.key = {.is_char = false, .key = key, .mods = mods};
+  events_.push_back(e);
+}
+
+void Decoder::AddChar(char32_t ch, KeyModifiers mods) {
+  Event e;
+  e.kind = Event::Kind::Key;
+  e.key = {.is_char = true, .ch = ch, .mods = mods};
   events_.push_back(e);
 }
 
@@ -139,23 +146,23 @@ std::size_t Decoder::DecodeOne(bool final) {
       return DecodeEscape(final);
     case '\r':
     case '\n':
-      AddKey(Key::Enter);
+      AddKey(PcKey::Enter);
       return 1;
     case '\t':
-      AddKey(Key::Tab);
+      AddKey(PcKey::Tab);
       return 1;
     case 0x7F:
     case 0x08:
-      AddKey(Key::Backspace);
+      AddKey(PcKey::Backspace);
       return 1;
     case 0x00:
-      AddKey(Key::Char, {.ctrl = true}, U' ');
+      AddChar(U' ', {.ctrl = true});
       return 1;
     default:
       break;
   }
   if (c < 0x20) {
-    AddKey(Key::Char, {.ctrl = true}, static_cast<char32_t>('a' + c - 1));
+    AddChar(static_cast<char32_t>('a' + c - 1), {.ctrl = true});
     return 1;
   }
   return DecodeUtf8(0, false);
@@ -183,14 +190,14 @@ std::size_t Decoder::DecodeUtf8(std::size_t at, bool alt) {
   for (std::size_t i = 1; i < length; ++i) {
     cp = cp << 6 | (static_cast<unsigned char>(pending_[at + i]) & 0x3F);
   }
-  AddKey(Key::Char, {.alt = alt}, cp);
+  AddChar(cp, {.alt = alt});
   return at + length;
 }
 
 std::size_t Decoder::DecodeEscape(bool final) {
   if (pending_.size() < 2) {
     if (final) {
-      AddKey(Key::Esc);
+      AddKey(PcKey::Esc);
       return 1;
     }
     return 0;
@@ -206,24 +213,24 @@ std::size_t Decoder::DecodeEscape(bool final) {
   }
   if (next == kEsc) {
     // Esc Esc: some terminals send Alt with a sequence this way; take the first as Esc.
-    AddKey(Key::Esc);
+    AddKey(PcKey::Esc);
     return 1;
   }
   const auto c = static_cast<unsigned char>(next);
   if (c == '\r') {
-    AddKey(Key::Enter, {.alt = true});
+    AddKey(PcKey::Enter, {.alt = true});
     return 2;
   }
   if (c == 0x7F || c == 0x08) {
-    AddKey(Key::Backspace, {.alt = true});
+    AddKey(PcKey::Backspace, {.alt = true});
     return 2;
   }
   if (c == '\t') {
-    AddKey(Key::Tab, {.alt = true});
+    AddKey(PcKey::Tab, {.alt = true});
     return 2;
   }
   if (c < 0x20) {
-    AddKey(Key::Char, {.ctrl = true, .alt = true}, static_cast<char32_t>('a' + c - 1));
+    AddChar(static_cast<char32_t>('a' + c - 1), {.ctrl = true, .alt = true});
     return 2;
   }
   return DecodeUtf8(1, true);
@@ -248,7 +255,7 @@ std::size_t Decoder::DecodeCsi() {
     }
     const char c = pending_[3];
     if (c >= 'A' && c <= 'E') {
-      AddKey(static_cast<Key>(static_cast<int>(Key::F1) + (c - 'A')));
+      AddKey(static_cast<PcKey>(static_cast<int>(PcKey::F1) + (c - 'A')));
     }
     return 4;
   }
@@ -291,13 +298,13 @@ std::size_t Decoder::DecodeCsi() {
     return used;  // replies to queries: not input
   }
   const std::vector<int> p = Parameters(body);
-  const Modifiers mods = p.size() >= 2 ? FromXtermParameter(p[1]) : Modifiers{};
+  const KeyModifiers mods = p.size() >= 2 ? FromXtermParameter(p[1]) : KeyModifiers{};
   if (final_byte == '~') {
     if (const auto key = TildeKey(p[0])) {
       AddKey(*key, mods);
     }
   } else if (final_byte == 'Z') {
-    AddKey(Key::Tab, {.shift = true});
+    AddKey(PcKey::Tab, {.shift = true});
   } else if (const auto key = LetterKey(final_byte); key && final_byte != 'M') {
     AddKey(*key, mods);
   }

@@ -7,50 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keys.h"
+
 namespace pc::terminal {
 
-enum class Key : std::uint8_t {
-  Char,  // `ch` holds the character
-  Enter,
-  Esc,
-  Tab,
-  Backspace,
-  Up,
-  Down,
-  Left,
-  Right,
-  Home,
-  End,
-  PgUp,
-  PgDn,
-  Ins,
-  Del,
-  Centre,  // keypad 5 without Num Lock
-  F1,
-  F2,
-  F3,
-  F4,
-  F5,
-  F6,
-  F7,
-  F8,
-  F9,
-  F10,
-  F11,
-  F12,
-};
-
-struct Modifiers {
-  bool shift = false;
-  bool ctrl = false;
-  bool alt = false;
-  friend bool operator==(Modifiers, Modifiers) = default;
-};
-
+// A key as the terminal reported it: a character, or a key of its own.
 struct KeyEvent {
-  Key key = Key::Char;
-  char32_t ch = 0;  // for Key::Char: the Unicode character (Ctrl-letters as the letter)
-  Modifiers mods;
+  bool is_char = false;
+  PcKey key = PcKey::Esc;  // when not a character
+  char32_t ch = 0;         // when a character (Ctrl-letters as the letter)
+  KeyModifiers mods;
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
@@ -86,7 +52,8 @@ class Decoder {
   std::size_t DecodeCsi();
   std::size_t DecodeSs3();
   std::size_t DecodeUtf8(std::size_t at, bool alt);
-  void AddKey(Key key, Modifiers mods = {}, char32_t ch = 0);
+  void AddKey(PcKey key, KeyModifiers mods = {});
+  void AddChar(char32_t ch, KeyModifiers mods = {});
 
   std::string pending_;
   std::vector<Event> events_;

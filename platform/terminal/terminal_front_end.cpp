@@ -60,53 +60,11 @@ bool TextMode(std::uint8_t mode) { return mode <= 3 || mode == 7; }
 }  // namespace
 
 std::uint16_t KeyWordOf(const KeyEvent& key) {
-  const KeyModifiers mods{.shift = key.mods.shift, .ctrl = key.mods.ctrl, .alt = key.mods.alt};
-  switch (key.key) {
-    case Key::Char: {
-      const std::optional<std::uint8_t> c = UnicodeToCp437(key.ch);
-      if (!c) {
-        return 0;
-      }
-      return KeyWordForChar(*c, mods);
-    }
-    case Key::Enter:
-      return KeyWordFor(PcKey::Enter, mods);
-    case Key::Esc:
-      return KeyWordFor(PcKey::Esc, mods);
-    case Key::Tab:
-      return KeyWordFor(PcKey::Tab, mods);
-    case Key::Backspace:
-      return KeyWordFor(PcKey::Backspace, mods);
-    case Key::Up:
-      return KeyWordFor(PcKey::Up, mods);
-    case Key::Down:
-      return KeyWordFor(PcKey::Down, mods);
-    case Key::Left:
-      return KeyWordFor(PcKey::Left, mods);
-    case Key::Right:
-      return KeyWordFor(PcKey::Right, mods);
-    case Key::Home:
-      return KeyWordFor(PcKey::Home, mods);
-    case Key::End:
-      return KeyWordFor(PcKey::End, mods);
-    case Key::PgUp:
-      return KeyWordFor(PcKey::PgUp, mods);
-    case Key::PgDn:
-      return KeyWordFor(PcKey::PgDn, mods);
-    case Key::Ins:
-      return KeyWordFor(PcKey::Ins, mods);
-    case Key::Del:
-      return KeyWordFor(PcKey::Del, mods);
-    case Key::Centre:
-      return KeyWordFor(PcKey::Centre, mods);
-    case Key::F11:
-    case Key::F12:
-      return 0;  // the keyboards these programs knew stop at F10
-    default:
-      break;
+  if (!key.is_char) {
+    return KeyWordFor(key.key, key.mods);
   }
-  const int f = static_cast<int>(key.key) - static_cast<int>(Key::F1);
-  return KeyWordFor(static_cast<PcKey>(static_cast<int>(PcKey::F1) + f), mods);
+  const std::optional<std::uint8_t> c = UnicodeToCp437(key.ch);
+  return c ? KeyWordForChar(*c, key.mods) : 0;
 }
 
 TerminalFrontEnd::TerminalFrontEnd(std::string program_name) : name_(std::move(program_name)) {}

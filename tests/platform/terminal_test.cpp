@@ -63,7 +63,7 @@ TEST(TerminalDecoder, AnUnfinishedSequenceWaitsForMoreBytes) {
   d.Feed("B");
   const auto events = d.Take();
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].key.key, Key::Down);
+  EXPECT_EQ(events[0].key.key, pc::PcKey::Down);
   d.Feed("\x1b");  // a lone Esc only once the terminal is quiet
   EXPECT_TRUE(d.Take().empty());
   d.Flush();
