@@ -113,6 +113,9 @@ void WaitInput(bool showPointer, bool waitRelease) {
   if (showPointer) {
     ShowMouse();
   }
+  if (g_input.ReturnedHeld) {
+    pc::Halt();
+  }
   g_input.MouseButtons = 0;
   for (;;) {
     g_input.LastKey = PollKey();
@@ -125,6 +128,7 @@ void WaitInput(bool showPointer, bool waitRelease) {
   if (waitRelease) {
     WaitMouseRelease();
   }
+  g_input.ReturnedHeld = !waitRelease && g_input.MouseButtons != 0;
   if (showPointer) {
     HideMouse();
   }

@@ -45,6 +45,7 @@ struct InputState {
   std::int16_t MouseRow = -1;
   bool MouseAvailable = false;
   bool MouseShown = false;
+  bool ReturnedHeld = false;  // the last WaitInput ended on a button still held
   std::uint32_t StartTick = 0;
   std::uint16_t DelayPerMs = 0;  // timer clock periods in one millisecond
 };
@@ -67,6 +68,9 @@ void ReadMouse(std::uint16_t& buttons, std::int16_t& col, std::int16_t& row);
 void ShowMouse();
 void HideMouse();
 void SetTextPointer(const PointerShape& shape);
+// Polls until a key or a mouse button arrives. A button that is still held
+// from the last call counts again, but only after one halt, so that a screen
+// that ignores a click and polls again lets the mouse move on.
 void WaitInput(bool showPointer, bool waitRelease);
 void WaitMouseRelease();
 bool MouseInRect(int row1, int col1, int row2, int col2);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/machine.h"
 #include "textui/buttons.h"
 #include "textui/frame.h"
 #include "textui/markup.h"
@@ -253,9 +252,6 @@ KeyCode WaitForAnswer(const Layout& box) {
     if (p > 0) {
       WaitMouseRelease();
       return result;
-    }
-    if (in.MouseButtons != 0) {
-      pc::Halt();  // the button is still down: let the mouse move on before the next poll
     }
   }
 }

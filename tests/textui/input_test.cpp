@@ -94,6 +94,25 @@ TEST_F(InputTest, WaitReleaseKeepsTheClick) {
   EXPECT_EQ(pc::Machine().mouse.buttons, 0);
 }
 
+// A screen that ignores a click and polls again must let the release in.
+TEST_F(InputTest, HeldButtonIsReportedAgainOnlyAfterAHalt) {
+  ScriptedInput script;
+  script.Mouse(3, 4, LeftButton).Release().Key(key::Esc);
+  WaitInput(false, false);
+  EXPECT_EQ(Input().MouseButtons, LeftButton);
+  WaitInput(false, false);
+  EXPECT_EQ(Input().LastKey, key::Esc);
+  EXPECT_EQ(Input().MouseButtons, 0);
+  EXPECT_EQ(script.idles, 3);
+
+  // A button still held after the halt is reported again.
+  pc::SetMouseButtons(LeftButton);
+  WaitInput(false, false);
+  WaitInput(false, false);
+  EXPECT_EQ(Input().MouseButtons, LeftButton);
+  EXPECT_EQ(script.idles, 4);
+}
+
 TEST_F(InputTest, ShowAndHideOnlyChangeState) {
   ShowMouse();
   ShowMouse();
