@@ -11,11 +11,6 @@ namespace {
 
 constexpr int kDesktopRows = 25;
 constexpr int kDesktopCols = 80;
-constexpr std::uint8_t kFullBlock = 0xDB;
-constexpr std::uint8_t kLowerHalf = 0xDC;
-constexpr std::uint8_t kUpperHalf = 0xDF;
-constexpr std::uint8_t kLeftHalf = 0xDD;
-constexpr std::uint8_t kRightHalf = 0xDE;
 constexpr std::uint8_t kDesktopBlockAttr = 0x44;
 constexpr std::uint8_t kDesktopLineAttr = 0x0C;
 constexpr std::uint8_t kScreenFillAttr = 0x4C;
@@ -28,9 +23,9 @@ constexpr std::string_view kVersionMark = "ersion";
 // One character a desktop row: solid red with a few thin lines.
 constexpr std::array<std::uint8_t, kDesktopRows> kDesktopPattern = [] {
   std::array<std::uint8_t, kDesktopRows> rows{};
-  rows.fill(kFullBlock);
+  rows.fill(FullBlock);
   for (const int row : {11, 15, 18, 20}) {
-    rows[row - 1] = kLowerHalf;
+    rows[row - 1] = LowerHalfBlock;
   }
   return rows;
 }();
@@ -44,7 +39,7 @@ FrameState& Frame() { return g_frame; }
 void DrawDesktop() {
   for (int row = 1; row <= kDesktopRows; ++row) {
     const std::uint8_t ch = kDesktopPattern[row - 1];
-    FillCells(row, 1, 1, kDesktopCols, ch == kFullBlock ? kDesktopBlockAttr : kDesktopLineAttr, ch);
+    FillCells(row, 1, 1, kDesktopCols, ch == FullBlock ? kDesktopBlockAttr : kDesktopLineAttr, ch);
   }
 }
 
@@ -56,11 +51,11 @@ void DrawWorkPanel(const Rect& workArea, std::uint8_t colour) {
   const int height = bottom - top + 1;
   const int width = right - left + 1;
   const auto tone = [colour](int n) { return static_cast<std::uint8_t>(colour * n); };
-  FillCells(top, left, 1, width, tone(17) + 8, kUpperHalf);
+  FillCells(top, left, 1, width, tone(17) + 8, UpperHalfBlock);
   FillCells(top + 1, left + 1, height - 3, width - 2, tone(16), ' ');
-  FillCells(bottom - 1, left, 1, width, tone(16) + 8, kLowerHalf);
-  FillCells(top, left, height - 1, 1, static_cast<std::uint8_t>(colour + 8), kRightHalf);
-  FillCells(top, right, height - 1, 1, ShadowAttr, kLeftHalf);
+  FillCells(bottom - 1, left, 1, width, tone(16) + 8, LowerHalfBlock);
+  FillCells(top, left, height - 1, 1, static_cast<std::uint8_t>(colour + 8), RightHalfBlock);
+  FillCells(top, right, height - 1, 1, ShadowAttr, LeftHalfBlock);
 
   WriteStrAttr(1, 2, kTitleAttr, kMagazineName);
   const ShortStr title = AboutTitle();
@@ -69,20 +64,20 @@ void DrawWorkPanel(const Rect& workArea, std::uint8_t colour) {
 
 void DrawScreen(const Rect& workArea) {
   DrawDesktop();
-  FillCells(2, 1, 22, kDesktopCols, kScreenFillAttr, kFullBlock);
+  FillCells(2, 1, 22, kDesktopCols, kScreenFillAttr, FullBlock);
   DrawWorkPanel(workArea, kPanelColour);
 }
 
 void DrawWindow(int row, int col, int height, int width, std::uint8_t colour) {
   const auto tone = [colour](int n) { return static_cast<std::uint8_t>(colour * n); };
-  BlendFillRect(row - 1, col, 1, width, 0x0F, 0x00, kUpperHalf);
-  FillCells(row, col + 1, 1, width - 2, tone(17) + 8, kUpperHalf);
-  FillCells(row, col, height, 1, static_cast<std::uint8_t>(colour + 8), kRightHalf);
+  BlendFillRect(row - 1, col, 1, width, 0x0F, 0x00, UpperHalfBlock);
+  FillCells(row, col + 1, 1, width - 2, tone(17) + 8, UpperHalfBlock);
+  FillCells(row, col, height, 1, static_cast<std::uint8_t>(colour + 8), RightHalfBlock);
   BlendPaintRect(row + 1, col + 1, height - 2, width - 2, 0xF0, 0x08);
   FillCells(row + 1, col + 1, height - 2, width - 2, tone(16), ' ');
-  FillCells(row, col + width - 1, height, 1, ShadowAttr, kLeftHalf);
-  FillCells(row + height - 1, col + 1, 1, width - 2, tone(16) + 8, kLowerHalf);
-  BlendFillRect(row + height, col, 1, width, 0x0F, 0x00, kLowerHalf);
+  FillCells(row, col + width - 1, height, 1, ShadowAttr, LeftHalfBlock);
+  FillCells(row + height - 1, col + 1, 1, width - 2, tone(16) + 8, LowerHalfBlock);
+  BlendFillRect(row + height, col, 1, width, 0x0F, 0x00, LowerHalfBlock);
 }
 
 bool RectContains(int col, int row, const Rect& rect) {

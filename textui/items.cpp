@@ -24,8 +24,8 @@ struct ShadowSet {
   std::uint8_t erase;
 };
 constexpr std::array<ShadowSet, 2> kShadowSets{{
-    {{0xDC, 0xDB, 0xDF}, 0x20},  // on a blank background
-    {{0xDF, 0x20, 0xDC}, 0xDB},  // on solid blocks
+    {{LowerHalfBlock, FullBlock, UpperHalfBlock}, ' '},  // on a blank background
+    {{UpperHalfBlock, ' ', LowerHalfBlock}, FullBlock},  // on solid blocks
 }};
 
 const ShadowSet& ShadowOf(const ItemRec& item) { return kShadowSets[item.style & 1]; }

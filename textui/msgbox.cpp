@@ -18,8 +18,6 @@ constexpr std::uint8_t kBoxFrameAttr = 0x78;
 constexpr std::uint8_t kLineHotAttr = 0x7E;
 constexpr std::uint8_t kLineEmphAttr = 0x7D;
 constexpr std::uint8_t kProgressAttr = 0x40;
-constexpr std::uint8_t kFullBlock = 0xDB;
-constexpr std::uint8_t kLeftHalf = 0xDD;
 constexpr int kCloseOnAnything = 16;
 
 MessageBoxState g_box;
@@ -316,9 +314,9 @@ void DrawProgress(int done, int total) {
   }
   const std::int32_t halves = std::clamp<std::int32_t>(
       std::int32_t{width} * (done + 1) * 2 / (total + 1), 0, std::int32_t{width} * 2);
-  FillCells(bar.top, bar.left, 1, halves / 2, KeepAttr, kFullBlock);
+  FillCells(bar.top, bar.left, 1, halves / 2, KeepAttr, FullBlock);
   if (halves % 2 != 0) {
-    PutCharAttr(bar.top, bar.left + halves / 2, KeepAttr, kLeftHalf);
+    PutCharAttr(bar.top, bar.left + halves / 2, KeepAttr, LeftHalfBlock);
   }
 }
 

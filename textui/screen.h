@@ -26,6 +26,13 @@ inline constexpr FrameSet FrameBlocks{0xDB, 0xDB, 0xDB, 0xDB, 0x20, 0xDB, 0xDB, 
 
 inline constexpr std::uint8_t ShadowAttr = 0x08;
 
+// Block characters of code page 437.
+inline constexpr std::uint8_t FullBlock = 0xDB;
+inline constexpr std::uint8_t LowerHalfBlock = 0xDC;
+inline constexpr std::uint8_t LeftHalfBlock = 0xDD;
+inline constexpr std::uint8_t RightHalfBlock = 0xDE;
+inline constexpr std::uint8_t UpperHalfBlock = 0xDF;
+
 struct ScreenState {
   std::uint16_t VideoSegment = 0xB800;
   std::uint8_t ScreenRows = 25;
