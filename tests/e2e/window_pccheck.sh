@@ -19,21 +19,23 @@ cd "$work"
 program=$!
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --name '^pccheck$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+  window=$(xdotool search --onlyvisible --name '^pccheck$' 2>/dev/null | tail -n 1) && [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || { echo "no window appeared"; exit 1; }
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+# No window manager runs here: the pointer over the window gives it the keys.
+xdotool mousemove --window "$window" 100 100
+xdotool windowfocus "$window" 2>/dev/null || true
 sleep 0.3
-xdotool key --window "$window" 2
+xdotool key 2
 sleep 0.3
-xdotool key --window "$window" Print
+xdotool key Print
 for _ in $(seq 50); do ls screenshot-*.png >/dev/null 2>&1 && break; sleep 0.1; done
 shot=$(ls screenshot-*.png | head -n 1)
 size=$(file "$shot")
 echo "$size"
 echo "$size" | grep -q "640 x 200" || { echo "the screenshot is not the CGA picture"; exit 1; }
-xdotool key --window "$window" Escape
+xdotool key Escape
 status=0
 wait $program || status=$?
 [ "$status" -eq 0 ] || { echo "pccheck ended with $status"; exit 1; }
