@@ -291,8 +291,9 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   const HostOptions& options = g_runner.options;
   const bool headless = options.front_end == FrontEndKind::Headless;
 
-  // The script is read and checked before anything starts, with its file
-  // names taken from the directory the user started in.
+  // The script is read and checked, and the sound file created, before
+  // anything starts: file names are taken from the directory the user
+  // started in, not the game directory.
   std::optional<headless::Script> script;
   if (headless) {
     if (options.script) {
@@ -305,10 +306,6 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
       script = headless::Script{"(no script)", {}};
     }
   }
-  if (info.game_directory && !EnterGameDirectory(options, error)) {
-    Report(info, error);
-    return kExitHostFailure;
-  }
   std::unique_ptr<headless::SoundRecording> recording;
   if (options.wav) {
     recording = std::make_unique<headless::SoundRecording>(*options.wav);
@@ -316,6 +313,10 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
       Report(info, "cannot write " + *options.wav);
       return kExitHostFailure;
     }
+  }
+  if (info.game_directory && !EnterGameDirectory(options, error)) {
+    Report(info, error);
+    return kExitHostFailure;
   }
 
   Config config;

@@ -177,12 +177,20 @@ TEST(RunProgram, InteractiveRunsStartTheirFrontEndOnlyWhenTheProgramWaits) {
 
 TEST(RunProgram, AGameRunsInItsGameDirectoryCreatedOnFirstUse) {
   const fs::path before = fs::current_path();
-  const fs::path dir = fs::temp_directory_path() / "program_test_game" / "deeper";
-  fs::remove_all(dir.parent_path());
-  EXPECT_EQ(RunWith({"--headless", "--dir", dir.string()}, kGame, PrintsAndEnds).status, 7);
+  const fs::path start = fs::temp_directory_path() / "program_test_start";
+  const fs::path dir = start / "game" / "deeper";
+  fs::remove_all(start);
+  fs::create_directories(start);
+  fs::current_path(start);
+  // The host's file names are the user's, from where the run started.
+  EXPECT_EQ(RunWith({"--headless", "--dir", dir.string(), "--wav", "run.wav"}, kGame, PrintsAndEnds)
+                .status,
+            7);
   EXPECT_EQ(fs::current_path(), dir);
+  EXPECT_TRUE(fs::exists(start / "run.wav"));
+  EXPECT_FALSE(fs::exists(dir / "run.wav"));
   fs::current_path(before);
-  fs::remove_all(dir.parent_path());
+  fs::remove_all(start);
 }
 
 TEST(RunProgram, WavHoldsTheRunsDurationOfSixteenBitSamples) {
