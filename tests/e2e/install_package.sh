@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installing as Linux software: a staged `cmake --install`, the Debian package
+# unpacked into a temporary root, and the installed programs run from outside
+# the source tree; the manual pages render without warnings.
+set -eu
+build=$1
+source_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+check_installed() {  # check_installed ROOT: the programs under ROOT/usr or ROOT
+  local bin=$1/bin share=$1/share
+  "$bin/zandole" /VER | grep -q "ZANDOLE        Version 1.00    Revision 3"
+  "$bin/ledgerly" /VER | grep -q "Version 2.00"
+  "$bin/zandole" --version >/dev/null
+  "$bin/ledgerly" --help | grep -q -- "--headless"
+  for f in ZNDLGFX.LIB AUDIOHED.ZDL AUDIOT.ZDL; do
+    [ -s "$share/zandole/$f" ] || { echo "missing $share/zandole/$f"; exit 1; }
+  done
+  [ -s "$share/man/man6/zandole.6" ] && [ -s "$share/man/man1/ledgerly.1" ]
+  [ -s "$share/applications/zandole.desktop" ]
+  # A headless run from elsewhere: the check program echoes a key.
+  printf 'key F1\nexpect Key 3B00\nkey Esc\n' > "$work/check.script"
+  (cd "$work" && "$bin/pccheck" --headless --script check.script)
+}
+
+cmake --install "$build" --prefix "$work/stage" >/dev/null
+check_installed "$work/stage"
+echo "staged install works"
+
+for page in zandole.6 ledgerly.1; do
+  warnings=$(groff -ww -man -Tutf8 "$source_dir/docs/man/$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
+  if command -v mandoc >/dev/null; then
+    lint=$(mandoc -T lint "$source_dir/docs/man/$page" 2>&1 || true)
+    [ -z "$lint" ] || { echo "$page: $lint"; exit 1; }
+  fi
+done
+echo "manual pages render cleanly"
+
+if ! command -v dpkg-deb >/dev/null || ! command -v dpkg-shlibdeps >/dev/null; then
+  echo "skipping the package: dpkg-deb or dpkg-shlibdeps is missing"
+  exit 0
+fi
+(cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
+deb=$(ls "$work"/package/zandole_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for lib in libsdl2 libncursesw6 libadplug libpng16; do
+  echo "$depends" | grep -q "$lib" || { echo "the package does not depend on $lib"; exit 1; }
+done
+dpkg-deb -x "$deb" "$work/root"
+check_installed "$work/root/usr"
+echo "the package installs working programs"
