@@ -1,3 +1,4 @@
+#include "game/gamescreens.h"
 #include "game/startup.h"
 #include "platform/program.h"
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
       .game_directory = true,
       .value_options = {},
   };
+  game::InstallScreens(&game::GameScreens());
   return pc::RunProgram(argc, argv, info, game::ZandoleMain);
 }

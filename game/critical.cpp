@@ -1,0 +1,110 @@
+#include "game/critical.h"
+
+#include <cctype>
+
+#include "engine/mouse.h"
+#include "engine/sound.h"
+#include "game/globals.h"
+#include "game/graphics.h"
+#include "game/input.h"
+#include "game/popups.h"
+#include "game/textscreen.h"
+#include "platform/machine.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::uint8_t kCriticalVector = 0x24;
+constexpr int kPromptHeight = 28;
+constexpr int kPromptPadding = 24;  // the width beyond the text
+constexpr int kPromptTextX = 12;
+constexpr int kPromptTextY = 10;
+
+CriticalModule critical;
+
+bool GraphicsOn() { return Game().GraphicsEntered && !InTextMode(); }
+
+// Keys other than those of the prompt's form are no answer.
+constexpr std::uint8_t kNoAnswer = 0xFF;
+
+std::uint8_t AnswerOf(char key, int mode) {
+  if (key == 'R') return kCriticalRetry;
+  if (key == 'A' && mode == kAbortRetry) return kCriticalAbort;
+  if (key == 'I' && mode == kIgnoreRetry) return kCriticalIgnore;
+  return kNoAnswer;
+}
+
+}  // namespace
+
+CriticalModule& Critical() { return critical; }
+
+void ResetCritical() { critical = {}; }
+
+void InstallCriticalErrorHandler() {
+  critical.previous_handler = pc::GetVector(kCriticalVector);
+  pc::SetVector(kCriticalVector, pc::InstallHandler(CriticalErrorHandler));
+}
+
+void CriticalErrorHandler(pc::Regs& regs) {
+  if (!GraphicsOn()) {
+    const pc::FarPtr previous = critical.previous_handler;
+    if (previous.IsNull() || previous == pc::kRomIret) {
+      regs.set_al(kCriticalFail);
+    } else {
+      pc::CallHandler(previous, regs);
+    }
+    return;
+  }
+  std::uint8_t answer = 0;
+  if ((regs.ah() & kCriticalOnDevice) != 0) {
+    answer = CriticalErrorPrompt("Device error: A)bort, R)etry", kAbortRetry);
+  } else if (Game().Exiting) {
+    answer = CriticalErrorPrompt("Can't Save. Disk Error: I)gnore, R)etry", kIgnoreRetry);
+  } else {
+    answer = CriticalErrorPrompt("Disk Error: A)bort, R)etry", kAbortRetry);
+  }
+  if (answer == kCriticalAbort) {
+    // DOS ends the program at once; the timer and the display go back first.
+    SD_Close();
+    SetTextMode();
+  }
+  regs.set_al(answer);
+}
+
+std::uint8_t CriticalErrorPrompt(std::string_view text, int mode) {
+  const FontInfo& font = GameFont();
+  const int width = TextWidth(font, text) + kPromptPadding;
+  const int x = (kScreenWidth - width) / 2;
+  const int y = (kScreenHeight - kPromptHeight) / 2;
+  const auto x1 = static_cast<std::uint16_t>(x);
+  const auto y1 = static_cast<std::uint16_t>(y);
+  const auto x2 = static_cast<std::uint16_t>(x + width - 1);
+  const auto y2 = static_cast<std::uint16_t>(y + kPromptHeight - 1);
+
+  MouseHide();
+  ScreenImage& save = Graphics().ErrorBoxSave;
+  const bool saved = SaveAreaInto(x1, y1, x2, y2, save) != 0;
+  const std::uint8_t colors = Colors().PopUpColors;
+  SetTextColor(GameFont(), TextColor(colors));
+  SetTextBackground(GameFont(), BackgroundColor(colors));
+  FillRect(x1, y1, x2, y2, BackgroundColor(colors));
+  DrawFrame(x1, y1, x2, y2, TextColor(colors));
+  DrawText(font, static_cast<std::uint16_t>(x + kPromptTextX),
+           static_cast<std::uint16_t>(y + kPromptTextY), text);
+  MouseShow();
+
+  std::uint8_t answer = kNoAnswer;
+  while (answer == kNoAnswer) {
+    while (!KeyWaiting()) pc::Halt();
+    const auto key = static_cast<unsigned char>(ReadKeyWord());
+    answer = AnswerOf(static_cast<char>(std::toupper(key)), mode);
+  }
+
+  MouseHide();
+  if (saved) PutImage(x1, y1, 0, save);
+  MouseShow();
+  return answer;
+}
+
+}  // namespace game

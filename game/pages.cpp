@@ -1,0 +1,117 @@
+#include "game/pages.h"
+
+#include "engine/mouse.h"
+#include "engine/sound.h"
+#include "game/globals.h"
+#include "game/graphics.h"
+#include "game/input.h"
+#include "game/pagetexts.h"
+#include "game/pictures.h"
+#include "game/popups.h"
+#include "game/screens.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::uint8_t kSpaceKey = 32;
+constexpr std::uint8_t kHomeKey = 0x47;
+constexpr std::uint8_t kUpKey = 0x48;
+constexpr std::uint8_t kPgUpKey = 0x49;
+constexpr std::uint8_t kEndKey = 0x4F;
+constexpr std::uint8_t kDownKey = 0x50;
+constexpr std::uint8_t kPgDnKey = 0x51;
+constexpr std::uint16_t kRightButton = 0x0002;
+
+constexpr int kAboutBoxY = 10;
+constexpr int kAboutBoxWidth = 300;
+constexpr int kAboutBoxHeight = 121;
+constexpr int kGameNameTop = 2;  // below the box's top edge
+constexpr int kTitleSound = 2;
+
+PagesModule pages_state;
+
+// A click turns the page with the left button and leaves with the right; a
+// key acts by its character or, for an extended key, its scan code.
+std::uint8_t PageCommand() {
+  const KeyOrClick input = WaitForKeyOrClick();
+  if (input.key == 0) return (input.buttons & kRightButton) != 0 ? kEscKey : kPgDnKey;
+  const auto character = static_cast<std::uint8_t>(input.key);
+  return character != 0 ? character : static_cast<std::uint8_t>(input.key >> 8);
+}
+
+void DrawGameName() {
+  const ScreenImage& name = PictureSet().Pictures[kGameNamePicture];
+  PutPicture(kGameNamePicture, kScreenWidth / 2 - name.width / 2, PopUpY() + kGameNameTop);
+}
+
+}  // namespace
+
+PagesModule& Pages() { return pages_state; }
+
+void ResetPages() { pages_state = {}; }
+
+void ShowPages(std::span<const std::string_view> pages, std::uint8_t colors) {
+  const int last = static_cast<int>(pages.size()) - 1;
+  int page = 0;
+  int shown = -1;
+  for (;;) {
+    if (page != shown) {
+      ShowMessageBox(-1, -1, kPageBoxWidth, kPageBoxHeight, pages[static_cast<std::size_t>(page)],
+                     shown < 0, colors);
+      shown = page;
+    }
+    FlushKeys();
+    switch (PageCommand()) {
+      case kEscKey:
+      case kSpaceKey:
+        ClosePopUp();
+        return;
+      case kHomeKey:
+        page = 0;
+        break;
+      case kUpKey:
+      case kPgUpKey:
+        if (page > 0) --page;
+        break;
+      case kEndKey:
+        page = last;
+        break;
+      case kDownKey:
+      case kPgDnKey:
+        if (page < last) ++page;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void ShowHelp() { ShowPages(kHelpPages, Colors().PopUpColors); }
+
+void ShowNotices() { ShowPages(kNoticePages, Colors().NoticeColors); }
+
+void ShowAbout() {
+  if (!pages_state.about_shown) {
+    ShowMessageBox(-1, kAboutBoxY, kAboutBoxWidth, kAboutBoxHeight, kTitleText, false,
+                   Colors().TitleColors);
+    DrawGameName();
+    MouseShow();
+    SD_PlaySound(kTitleSound);
+    MouseHide();
+    pages_state.about_shown = true;
+    return;
+  }
+  MouseHide();
+  ShowMessageBox(-1, -1, kAboutBoxWidth, kAboutBoxHeight, kAboutText, true,
+                 Colors().PopUpColors & 0x0F);
+  DrawGameName();
+  MouseShow();
+  WaitKeyOrClick();
+  SD_Silence();
+  MouseHide();
+  RestorePopUp();
+  if (Game().GameState < kStateDeal) MouseShow();
+}
+
+}  // namespace game
