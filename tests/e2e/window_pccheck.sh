@@ -12,6 +12,9 @@ Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
+# The X and D-Bus libraries SDL loads keep some memory to the end of the
+# process; leak checking is for our code and the unit tests do it.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 cd "$work"
@@ -28,9 +31,11 @@ xdotool mousemove --window "$window" 100 100
 xdotool windowfocus "$window" 2>/dev/null || true
 sleep 0.3
 xdotool key 2
-sleep 0.3
-xdotool key Print
-for _ in $(seq 50); do ls screenshot-*.png >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 5); do
+  sleep 0.5
+  xdotool key Print
+  for _ in $(seq 20); do ls screenshot-*.png >/dev/null 2>&1 && break 2; sleep 0.1; done
+done
 shot=$(ls screenshot-*.png | head -n 1)
 size=$(file "$shot")
 echo "$size"
