@@ -7,6 +7,7 @@
 #include "platform/machine.h"
 #include "platform/program.h"
 #include "tools/pccheck/pictures.h"
+#include "tools/pccheck/sound.h"
 
 namespace {
 
@@ -98,6 +99,14 @@ int PcCheck(const std::vector<std::string>&) {
           break;
         case '3':
           ShowMode(s, pccheck::kEgaMode);
+          break;
+        case 's':
+        case 'S':
+          pccheck::PlaySpeakerTone();
+          break;
+        case 'f':
+        case 'F':
+          pccheck::PlayFmNote();
           break;
         default:
           break;

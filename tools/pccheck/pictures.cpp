@@ -95,7 +95,8 @@ void DrawTextPattern() {
   }
   PutText(kGridTop + 16, kCharGridLeft, "characters 00h-FFh", kHelpAttr);
   PutText(kGridTop + 16, kAttrGridLeft, "attributes 00h-FFh", kHelpAttr);
-  PutText(kHelpRow, 2, "1 text   2 CGA 640x200   3 EGA 640x200   Esc end", kHelpAttr);
+  PutText(kHelpRow, 2, "1 text   2 CGA 640x200   3 EGA 640x200   S tone   F FM note   Esc end",
+          kHelpAttr);
 }
 
 void DrawStatusLine(std::string_view text) {
