@@ -17,8 +17,12 @@ namespace {
 
 constexpr int kPresentsPerSecond = 60;
 constexpr std::uint32_t kRefreshCheckEvery = 512;
-// Sound is rendered this far behind the program, so late writes still land.
-constexpr Ticks kAudioLatency = kTimerClockHz * 40 / 1000;
+// Sound is rendered this far behind the program, so late writes still land;
+// with the device's buffer the delay stays near 50 ms.
+constexpr Ticks kAudioLatency = kTimerClockHz * 25 / 1000;
+// When the audio device's clock and the host's drift further apart than this,
+// the stream is anchored again.
+constexpr Ticks kAudioMaxDrift = kTimerClockHz * 60 / 1000;
 constexpr int kAudioSamples = 512;
 
 // Our mouse arrow, 11 x 16: '#' outline, '.' fill.
@@ -221,6 +225,7 @@ void SdlFrontEnd::OpenAudio() {
     return;
   }
   audio_origin_ = Now() - kAudioLatency;
+  audio_opened_ = std::chrono::steady_clock::now();
   SetSoundListener([this](const SoundEvent& e) {
     std::lock_guard lock(audio_mutex_);
     audio_events_.push_back(e);
@@ -234,6 +239,15 @@ void SdlFrontEnd::AudioCallback(void* self_pointer, Uint8* stream, int length) {
   {
     std::lock_guard lock(self.audio_mutex_);
     events.swap(self.audio_events_);
+  }
+  const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now() - self.audio_opened_)
+                           .count();
+  const Ticks played =
+      self.renderer_audio_.SamplesRendered() * kTimerClockHz / self.renderer_audio_.sample_rate();
+  const Ticks drift = elapsed * kTimerClockHz / 1'000'000'000 - played;
+  if (drift > kAudioMaxDrift || drift < -kAudioMaxDrift) {
+    self.audio_origin_ += drift;
   }
   for (SoundEvent e : events) {
     e.at -= self.audio_origin_;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -64,6 +65,7 @@ class SdlFrontEnd final : public FrontEnd {
   std::vector<SoundEvent> audio_events_;
   audio::SoundRenderer renderer_audio_;
   Ticks audio_origin_ = 0;  // emulated time of the audio stream's first sample
+  std::chrono::steady_clock::time_point audio_opened_;
   std::vector<std::int16_t> audio_buffer_;
 };
 

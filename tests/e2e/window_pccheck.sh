@@ -11,7 +11,7 @@ display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
+export DISPLAY=$display SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
 # The X and D-Bus libraries SDL loads keep some memory to the end of the
 # process; leak checking is for our code and the unit tests do it.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
@@ -40,8 +40,20 @@ shot=$(ls screenshot-*.png | head -n 1)
 size=$(file "$shot")
 echo "$size"
 echo "$size" | grep -q "640 x 200" || { echo "the screenshot is not the CGA picture"; exit 1; }
+# The speaker tone reaches the audio device.
+xdotool key s
+sleep 1
 xdotool key Escape
 status=0
 wait $program || status=$?
 [ "$status" -eq 0 ] || { echo "pccheck ended with $status"; exit 1; }
+loudest=0
+seconds=$(( $(stat -c %s "$work/audio.raw") / 88200 ))
+for s in $(seq 0 "$seconds"); do
+  read -r _ rms _ hz < <("$build/bin/wavcheck" "$work/audio.raw" $((s * 1000)) $((s * 1000 + 1000)))
+  if [ "${rms%.*}" -gt "$loudest" ]; then loudest=${rms%.*}; pitch=$hz; fi
+done
+echo "loudest second of the audio device: rms $loudest, $pitch Hz"
+[ "$loudest" -gt 2000 ] && awk -v h="$pitch" 'BEGIN { exit !(h > 400 && h < 480) }' ||
+  { echo "the speaker tone did not reach the audio device"; exit 1; }
 echo "window run passed"

@@ -1,6 +1,8 @@
 // wavcheck FILE FROM_MS TO_MS: the loudness and the pitch of a stretch of a
 // 16-bit mono WAV file, for end-to-end checks of what a run sounded like.
-// Prints "rms R hz F" (F from rising zero crossings, 0 when silent).
+// Prints "rms R hz F" (F from rising zero crossings, 0 when silent). A file
+// without a WAV header is taken as raw 16-bit mono samples at 44,100 Hz, as an
+// audio device's recording gives them.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,14 +28,17 @@ int main(int argc, char** argv) {
   std::ifstream in(argv[1], std::ios::binary);
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
-    std::fprintf(stderr, "wavcheck: %s is not a WAV file\n", argv[1]);
-    return 1;
-  }
   std::uint32_t rate = 0;
   std::vector<std::int16_t> samples;
-  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+  const bool wav = bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+                   std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+  if (!wav) {
+    rate = 44100;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      samples.push_back(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8));
+    }
+  }
+  for (std::size_t at = 12; wav && at + 8 <= bytes.size();) {
     const std::uint32_t size = Le32(&bytes[at + 4]);
     const std::size_t body = at + 8;
     if (body + size > bytes.size()) break;
