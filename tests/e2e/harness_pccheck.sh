@@ -85,7 +85,7 @@ sed -e 's/<A0>/\xc2\xa0/' >expected.txt <<'SCREEN'
  Fx ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■ <A0>      Fx 0 1 2 3 4 5 6 7 8 9 A B C D E F
     characters 00h-FFh                      attributes 00h-FFh
 
-  1 text   2 CGA 640x200   3 EGA 640x200   Esc end
+  1 text   2 CGA 640x200   3 EGA 640x200   S tone   F FM note   Esc end
 
   Key 3B00   Mouse 100,50 buttons 0
 
