@@ -22,7 +22,7 @@ std::uint8_t Ink::At(int x, int y) const {
       dot = (x & 1) == 0 && (y & 1) == 0;
       break;
     case Mix::kEighth:
-      dot = (x & 3) == ((y & 1) << 1) && (y & 1) == 0;
+      dot = (y & 1) == 0 && (x & 3) == (y & 2);
       break;
   }
   return dot ? other : colour;
@@ -79,6 +79,11 @@ void Text(Canvas& c, int x, int y, std::string_view text, const Ink& ink, int sx
     }
     x += kGlyphSize * sx;
   }
+}
+
+void BoldText(Canvas& c, int x, int y, std::string_view text, const Ink& ink, int sy) {
+  Text(c, x, y, text, ink, 1, sy);
+  Text(c, x + 1, y, text, ink, 1, sy);
 }
 
 int TextWidth(std::string_view text, int sx) {

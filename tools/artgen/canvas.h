@@ -69,6 +69,8 @@ void Bevel(Canvas& c, int x1, int y1, int x2, int y2, const Ink& light, const In
 // Text in the 8 x 8 font, each font pixel drawn sx by sy; a space advances
 // half a character.
 void Text(Canvas& c, int x, int y, std::string_view text, const Ink& ink, int sx = 1, int sy = 1);
+// The same with every stroke one pixel wider.
+void BoldText(Canvas& c, int x, int y, std::string_view text, const Ink& ink, int sy = 1);
 int TextWidth(std::string_view text, int sx = 1);
 // The glyph's rows, for shapes drawn from it.
 std::span<const std::uint8_t> Glyph(unsigned char code);

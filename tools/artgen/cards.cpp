@@ -17,11 +17,11 @@ constexpr int kRankSx = 3;
 constexpr int kRankSy = 2;
 constexpr int kRankTop = 7;
 constexpr int kRankLeft = 2;  // the rank's zone, left of the suit
-constexpr int kRankRight = 30;
-constexpr int kSuitX = 32;
-constexpr int kSuitY = 8;
-constexpr int kSuitW = 22;
-constexpr int kSuitH = 12;
+constexpr int kRankRight = 27;
+constexpr int kSuitX = 29;
+constexpr int kSuitY = 4;
+constexpr int kSuitW = 25;
+constexpr int kSuitH = 20;
 
 std::uint8_t Pick(bool cga, std::uint8_t ega, std::uint8_t two_colour) {
   return cga ? two_colour : ega;
@@ -59,19 +59,35 @@ void Glyph3x2(Canvas& c, int x, int y, unsigned char code, int first, int last, 
   }
 }
 
+// "10" in two figures is wider than the zone; it is drawn narrower, with
+// the same stroke weights as the font's figures at this size.
+void Ten(Canvas& c, int x, int y, const Ink& ink) {
+  constexpr int kFlag = 3;
+  constexpr int kStem = 6;
+  constexpr int kGap = 2;
+  constexpr int kZero = 14;
+  constexpr int kSide = 5;
+  constexpr int kHeight = 14;
+  Fill(c, x, y + 2, x + kFlag - 1, y + 5, ink);
+  Fill(c, x + kFlag, y, x + kFlag + kStem - 1, y + kHeight - 1, ink);
+  const int z = x + kFlag + kStem + kGap;
+  Fill(c, z + 2, y, z + kZero - 3, y + 1, ink);
+  Fill(c, z + 2, y + kHeight - 2, z + kZero - 3, y + kHeight - 1, ink);
+  Fill(c, z, y + 2, z + kSide - 1, y + kHeight - 3, ink);
+  Fill(c, z + kZero - kSide, y + 2, z + kZero - 1, y + kHeight - 3, ink);
+}
+
 void Rank(Canvas& c, int rank, const Ink& ink) {
   const std::string name = kRankNames[static_cast<std::size_t>(rank)];
-  constexpr int kInkColumns = 6;  // the font's letters and digits use columns 0-5
+  constexpr int kInkColumns = 6;  // the font's letters and figures use columns 0-5
+  constexpr int kTenWidth = 25;
+  const int zone = kRankRight - kRankLeft + 1;
   if (name.size() == 1) {
-    const int width = kInkColumns * kRankSx;
-    const int x = kRankLeft + (kRankRight - kRankLeft + 1 - width) / 2;
+    const int x = kRankLeft + (zone - kInkColumns * kRankSx) / 2;
     Glyph3x2(c, x, kRankTop, static_cast<unsigned char>(name[0]), 0, kInkColumns - 1, ink);
     return;
   }
-  // "10": a one without its foot (columns 1-3), close to the nought.
-  constexpr int kGap = 2;
-  Glyph3x2(c, kRankLeft, kRankTop, '1', 1, 3, ink);
-  Glyph3x2(c, kRankLeft + 3 * kRankSx + kGap, kRankTop, '0', 0, kInkColumns - 1, ink);
+  Ten(c, kRankLeft + (zone - kTenWidth) / 2, kRankTop, ink);
 }
 
 // Red suits in two colours: the outline of the shape, two pixels wide across
@@ -115,18 +131,28 @@ Canvas Joker(bool cga) {
   Canvas c(kCardWidth, kCardHeight);
   const std::uint8_t face = Pick(cga, kWhite, 1);
   Blank(c, cga, face);
-  constexpr std::array<std::uint8_t, 5> kLetterColours = {kRed, kBlue, kGreen, kMagenta, kBrown};
+  // A band across the middle, and the word in bold letters of both colours.
+  constexpr int kBandTop = 7;
+  constexpr int kBandBottom = 20;
+  Fill(c, 2, kBandTop, kCardWidth - 3, kBandBottom, Pick(cga, kYellow, 0));
+  Fill(c, 2, kBandTop, kCardWidth - 3, kBandTop, Pick(cga, kRed, 0));
+  Fill(c, 2, kBandBottom, kCardWidth - 3, kBandBottom, Pick(cga, kRed, 0));
   const std::string_view word = "JOKER";
-  const int x0 = (kCardWidth - (static_cast<int>(word.size()) * 8 - 2)) / 2;
+  constexpr int kAdvance = 8;
+  const int x0 = (kCardWidth - (static_cast<int>(word.size()) * kAdvance - 1)) / 2;
   for (std::size_t i = 0; i < word.size(); ++i) {
-    Text(c, x0 + static_cast<int>(i) * 8, 7, word.substr(i, 1), Pick(cga, kLetterColours[i], 0), 1,
-         2);
+    const std::uint8_t ink = Pick(cga, i % 2 == 0 ? kRed : kBlack, 1);
+    BoldText(c, x0 + static_cast<int>(i) * kAdvance, kBandTop + 3, word.substr(i, 1), ink);
   }
-  constexpr int kStarW = 9;
-  constexpr int kStarH = 5;
-  for (const auto [x, y] : std::array<std::array<int, 2>, 4>{
-           {{3, 2}, {kCardWidth - 3 - kStarW, 2}, {3, 21}, {kCardWidth - 3 - kStarW, 21}}}) {
-    Shape(c, x, y, kStarW, kStarH, StarRegion(), Pick(cga, kYellow, 0));
+  constexpr int kPipW = 9;
+  constexpr int kPipH = 4;
+  constexpr std::array<Suit, 4> kCorners = {Suit::kSpades, Suit::kHearts, Suit::kDiamonds,
+                                            Suit::kClubs};
+  constexpr std::array<std::array<int, 2>, 4> kAt = {
+      {{3, 2}, {kCardWidth - 3 - kPipW, 2}, {3, 22}, {kCardWidth - 3 - kPipW, 22}}};
+  for (std::size_t i = 0; i < kCorners.size(); ++i) {
+    const std::uint8_t ink = cga ? 0 : (IsRed(kCorners[i]) ? kRed : kBlack);
+    Shape(c, kAt[i][0], kAt[i][1], kPipW, kPipH, SuitRegion(kCorners[i]), ink);
   }
   return c;
 }
@@ -136,12 +162,23 @@ Canvas Back(bool cga) {
   Blank(c, cga, Pick(cga, kWhite, 1));
   const Ink field = Pick(cga, kBlue, 0);
   const Ink lattice = Pick(cga, kLightBlue, 1);
-  Fill(c, 3, 2, kCardWidth - 4, kCardHeight - 3, field);
-  for (int y = 3; y <= kCardHeight - 4; ++y) {
-    for (int x = 4; x <= kCardWidth - 5; ++x) {
-      if ((x + 2 * y) % 8 == 0 || (x - 2 * y + 64) % 8 == 0) c.Set(x, y, lattice);
+  constexpr int kLeft = 3;
+  constexpr int kTop = 2;
+  constexpr int kRight = kCardWidth - 4;
+  constexpr int kBottom = kCardHeight - 3;
+  Fill(c, kLeft, kTop, kRight, kBottom, field);
+  // Diamonds twice as wide as high, which the screen shows about square.
+  constexpr int kPeriod = 12;
+  for (int y = kTop + 1; y < kBottom; ++y) {
+    for (int x = kLeft + 1; x < kRight; ++x) {
+      const int a = x - kLeft + 2 * (y - kTop);
+      const int b = x - kLeft - 2 * (y - kTop) + 8 * kPeriod;
+      if (a % kPeriod == 0 || a % kPeriod == 1 || b % kPeriod == 0 || b % kPeriod == 1) {
+        c.Set(x, y, lattice);
+      }
     }
   }
+  Frame(c, kLeft + 1, kTop + 1, kRight - 1, kBottom - 1, lattice);
   return c;
 }
 

@@ -43,11 +43,13 @@ bool Spade(double u, double v) {
 }
 
 bool Club(double u, double v) {
+  // Three round leaves with notches between them, so that the club reads
+  // apart from the spade even when small.
   const bool leaves =
-      InCircle(u, v, 0.5, 0.25, 0.235) || InCircle(u, v, 0.24, 0.58, 0.235) ||
-      InCircle(u, v, 0.76, 0.58, 0.235) ||
-      InPolygon(u, v, std::array<Point, 4>{{{0.5, 0.3}, {0.7, 0.55}, {0.5, 0.72}, {0.3, 0.55}}});
-  const bool stem = InPolygon(u, v, std::array<Point, 3>{{{0.5, 0.5}, {0.74, 1.0}, {0.26, 1.0}}});
+      InCircle(u, v, 0.5, 0.25, 0.235) || InCircle(u, v, 0.2, 0.63, 0.21) ||
+      InCircle(u, v, 0.8, 0.63, 0.21) ||
+      InPolygon(u, v, std::array<Point, 4>{{{0.5, 0.45}, {0.6, 0.6}, {0.5, 0.75}, {0.4, 0.6}}});
+  const bool stem = InPolygon(u, v, std::array<Point, 3>{{{0.5, 0.55}, {0.68, 1.0}, {0.32, 1.0}}});
   return leaves || stem;
 }
 
