@@ -362,14 +362,20 @@ std::vector<Canvas> HandNames(const Canvas& screen, bool cga) {
       {"STRAIGHT", "FLUSH"},
       {"ROYAL", "FLUSH"},
   }};
+  // The better the hand, the cooler its colour: classes 2-3, 4-6, 7-8 and 9.
+  constexpr std::array<std::uint8_t, 8> kEgaColours = {kYellow,     kYellow,      kLightGreen,
+                                                       kLightGreen, kLightGreen,  kLightCyan,
+                                                       kLightCyan,  kLightMagenta};
   std::vector<Canvas> names;
-  for (const auto& name : kNames) {
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    const auto& name = kNames[i];
+    const Ink ink = cga ? look.label : Ink(kEgaColours[i]);
     Canvas c = screen;
     if (name[1].empty()) {
-      CentredText(c, kHandCentre, kHandY + 7, name[0], look.label);
+      CentredText(c, kHandCentre, kHandY + 7, name[0], ink);
     } else {
-      CentredText(c, kHandCentre, kHandY + 2, name[0], look.label);
-      CentredText(c, kHandCentre, kHandY + 12, name[1], look.label);
+      CentredText(c, kHandCentre, kHandY + 2, name[0], ink);
+      CentredText(c, kHandCentre, kHandY + 12, name[1], ink);
     }
     names.push_back(Crop(c, kHandX, kHandY, kHandWidth, kHandHeight));
   }
