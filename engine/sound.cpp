@@ -1,5 +1,7 @@
 #include "engine/sound.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "engine/farmem.h"
@@ -256,6 +258,10 @@ void DeviceOn(std::uint16_t mode) {
 
 // --- Files -----------------------------------------------------------------------
 
+// Our far heap has no block beyond one segment; a longer file is left for
+// CA_FarRead to refuse, as it refuses every read of 64K or more.
+std::uint32_t BlockFor(std::uint32_t length) { return std::min(length, kFarSegmentBytes); }
+
 std::uint32_t HeaderOffset(int index) {
   return FarDword(FarPointer{state.header_segment, 0} + static_cast<std::uint32_t>(index) * 4);
 }
@@ -268,22 +274,29 @@ void LoadChunk(int chunk) {
                 std::to_string(chunk) + "!");
   }
   const std::uint32_t length = end - start;
-  if (length >= kFarSegmentBytes) {
-    BadChunk(chunk, "is over 64K");
-  }
   if (!pc::dos::Seek(state.audio_handle, static_cast<std::int32_t>(start), pc::dos::Origin::Start)
            .ok()) {
     CantRead(kAudioFile);
   }
-  const std::uint16_t segment = fsegalloc(length);
+  const std::uint16_t segment = fsegalloc(BlockFor(length));
   state.chunks[chunk] = segment;
   if (!CA_FarRead(state.audio_handle, FarPointer{segment, 0}, length)) {
     CantRead(kAudioFile);
   }
-  // The players step through the data unchecked, so the length must fit the chunk.
-  const std::uint16_t data = chunk < kFirstAdLibChunk ? kSpeakerDataField : kAdLibDataField;
-  if (length < data || ChunkLength(FarPointer{segment, 0}) > length - data) {
+  // The players step through the data unchecked, so the length must fit the
+  // chunk, and a speaker step must have an entry in the divisor table.
+  const FarPointer sound{segment, 0};
+  const bool speaker = chunk < kFirstAdLibChunk;
+  const std::uint16_t data = speaker ? kSpeakerDataField : kAdLibDataField;
+  if (length < data || ChunkLength(sound) > length - data) {
     BadChunk(chunk, "is damaged");
+  }
+  if (speaker) {
+    const std::span<const std::uint8_t> steps = FarBytes(sound + data, ChunkLength(sound));
+    if (std::any_of(steps.begin(), steps.end(),
+                    [](std::uint8_t b) { return b >= state.speaker_divisors.size(); })) {
+      BadChunk(chunk, "is damaged");
+    }
   }
 }
 
@@ -301,11 +314,8 @@ void SD_OpenAudio() {
   if (!size.ok() || !pc::dos::Seek(handle, 0, pc::dos::Origin::Start).ok()) {
     CantRead(kHeaderFile);
   }
-  if (size.value >= kFarSegmentBytes) {
-    EngineFatal(std::string(kHeaderFile) + " is over 64K!");
-  }
   state.header_length = size.value;
-  state.header_segment = fsegalloc(state.header_length);
+  state.header_segment = fsegalloc(BlockFor(state.header_length));
   if (!CA_FarRead(handle, FarPointer{state.header_segment, 0}, state.header_length)) {
     CantRead(kHeaderFile);
   }
@@ -413,14 +423,17 @@ void SD_PlaySound(int index) {
   if (priority < state.current_priority) {
     return;
   }
-  pc::InterruptsOff off;
   if (state.SD_DeviceMode == kSoundSpeaker) {
+    pc::InterruptsOff off;
     state.speaker_last = kNoByteSent;
     state.speaker_steps = length;
     state.speaker_data = sound + kSpeakerDataField;
   } else {
+    // With interrupts on: a bad instrument ends the program from in there,
+    // and the exit must not run with them off.
     SDL_ALPlaySound(sound);
   }
+  pc::InterruptsOff off;
   state.current_sound = index;
   state.current_priority = priority;
 }

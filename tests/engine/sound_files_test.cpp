@@ -40,7 +40,16 @@ TEST_F(SoundTest, DamagedFilesEndTheProgramWithoutReadingPastThem) {
          chunks[0] = SpeakerChunk(1, Bytes(65536, 9));
          f = Pack(chunks);
        },
-       1, "AUDIOT.ZDL - Sound chunk 0 is over 64K!"},
+       1, "CA_FarRead doesn't support 64K reads yet!"},
+      {"header over 64 KiB", [](Files& f) { f.header.resize(65536); }, 1,
+       "CA_FarRead doesn't support 64K reads yet!"},
+      {"speaker step outside the divisor table",
+       [](Files& f) {
+         std::vector<Bytes> chunks = DefaultChunks();
+         chunks[2] = SpeakerChunk(1, {10, 255, 0});
+         f = Pack(chunks);
+       },
+       1, "AUDIOT.ZDL - Sound chunk 2 is damaged!"},
       {"length longer than the chunk",
        [](Files& f) {
          std::vector<Bytes> chunks = DefaultChunks();

@@ -9,6 +9,12 @@ namespace {
 
 constexpr std::uint8_t kSpeakerBits = 0x03;
 
+bool interrupts_at_fatal = false;
+void NoteInterruptsAndThrow(const std::string& message) {
+  interrupts_at_fatal = pc::InterruptsEnabled();
+  ThrowFatal(message);
+}
+
 TEST_F(SoundTest, InitTakesTheTimerAtOneHundredFortyHertzAndCloseGivesItBack) {
   const pc::FarPtr bios = pc::GetVector(8);
   SD_Init();
@@ -194,7 +200,9 @@ TEST_F(SoundTest, PlayingFailsForMissingZeroLengthOrBadSounds) {
     no_envelope[6] = no_envelope[7] = 0;
     chunks[kFirstAdLibChunk + 1] = AdLibChunk(1, {0x80, 0}, 4, no_envelope);
     StartWith(kSoundAdLib, chunks);
+    SetFatalHandler(NoteInterruptsAndThrow);
     EXPECT_EQ(FatalOf([] { SD_PlaySound(1); }), "SDL_ALPlaySound() - Bad instrument");
+    EXPECT_TRUE(interrupts_at_fatal) << "the exit runs with interrupts enabled";
     Interrupts(3);
     EXPECT_EQ(pc::Machine().fm.reg[0xB0], 0) << "the refused sound is not played";
   }
