@@ -40,7 +40,7 @@ struct Ink {
   Mix mix = Mix::kSolid;
 
   Ink() = default;
-  Ink(std::uint8_t c) : colour(c), other(c) {}  // NOLINT: a plain colour is an ink
+  Ink(std::uint8_t c) : colour(c), other(c) {}  // a plain colour is an ink
   Ink(std::uint8_t c, std::uint8_t dots, Mix m) : colour(c), other(dots), mix(m) {}
   std::uint8_t At(int x, int y) const;
 };

@@ -112,7 +112,6 @@ constexpr int kShelfTop = kShoulderBottom + 1;  // 43
 constexpr int kWallLeft = kPitLeft - 2;         // 190
 constexpr int kWallRight = kPitRight + 1;       // 472
 constexpr int kPitFloor = kGridBottom + 1;      // 197
-constexpr int kFineRow = 7;
 
 // The sound button's switch lamp, at the right of its face.
 constexpr int kLampWidth = 16;
@@ -177,12 +176,10 @@ void Felt(Canvas& c, const Look& look) {
   // Small crosses where the pit's cells meet, and the corners of the
   // shoulders' resting places.
   const int cell_w = kCardWidth;
-  const int cell_h = kCardHeight;
-  for (int row = 0; row <= kPitRows; ++row) {
-    for (int col = 0; col <= kPitColumns; ++col) {
+  for (int row = 0; row < kPitRows; ++row) {
+    for (int col = 1; col < kPitColumns; ++col) {
       const int x = kPitLeft + col * cell_w;
-      const int y = kPitTop + row * cell_h;
-      if (row == kPitRows || col == 0 || col == kPitColumns) continue;
+      const int y = kPitTop + row * kCardHeight;
       Fill(c, x - 3, y, x + 2, y, look.grid_mark);
       Fill(c, x - 1, y - 1, x, y + 1, look.grid_mark);
     }
