@@ -1,0 +1,248 @@
+#include "textui/print.h"
+
+#include <span>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "textui/buttons.h"
+#include "textui/errortext.h"
+#include "textui/frame.h"
+#include "textui/markup.h"
+#include "textui/ui_text.h"
+
+namespace textui {
+namespace {
+
+namespace dos = pc::dos;
+
+constexpr std::string_view kPrinterDevice = "LPT1";
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kFormFeedLine{&kFormFeed, 1};
+
+PrintState g_print;
+
+KeyCode ButtonKey(int index) { return Buttons().ButtonTable[static_cast<std::size_t>(index)].key; }
+
+KeyCode WithUpperChar(KeyCode key) {
+  const auto ch = static_cast<std::uint8_t>(key & 0xFF);
+  return ch >= 'a' && ch <= 'z' ? static_cast<KeyCode>(key - ('a' - 'A')) : key;
+}
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Shows the printer error box for the pending result, if there is one.
+KeyCode AskAboutError() {
+  const ShortStr error = ErrorText();
+  return WithUpperChar(ShowMessage(0, 0, MsgPrinterError, error));
+}
+
+// One write to the channel, the unwritten rest retried while the user
+// answers Continue. A channel that could not be opened is opened again.
+KeyCode WriteChecked(std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  for (;;) {
+    if (!g_print.open) {
+      NoteIoResult(OpenPrinter());
+    }
+    if (g_print.open) {
+      const dos::Result r = dos::Write(g_print.handle, bytes.subspan(done));
+      done += r.value;
+      if (!r.ok()) {
+        NoteIoResult(dos::IoResultOf(r.error, dos::Operation::Write));
+      }
+    }
+    const KeyCode answer = AskAboutError();
+    if (answer != ButtonKey(ButtonContinue)) {
+      return answer;
+    }
+  }
+}
+
+bool Cancelled(KeyCode key) { return key == ButtonKey(ButtonCancel); }
+
+// Hands the job to the host's spooler. A job it refuses (its command
+// failed) is sent again as a whole while the user answers Continue; a
+// cancelled job is handed over as far as it got, without questions.
+void FinishJob(bool cancelled) {
+  while (g_print.open) {
+    const dos::Result r = dos::Commit(g_print.handle);
+    if (r.ok()) {
+      break;
+    }
+    NoteIoResult(dos::IoResultOf(r.error, dos::Operation::Write));
+    if (cancelled) {
+      TakeIoResult();
+      break;
+    }
+    if (AskAboutError() != ButtonKey(ButtonContinue) || Cancelled(WriteChecked(g_print.job))) {
+      cancelled = true;
+    }
+  }
+  g_print.job.clear();
+}
+
+KeyCode PrintHeader() {
+  if (!g_print.withHeader) {
+    return 0;
+  }
+  g_print.linesOnPage = static_cast<std::uint16_t>(g_print.linesOnPage + 2);
+  const KeyCode key = PrintLine(CentreStr(g_print.title, ' ', kPrintTitleWidth));
+  return Cancelled(key) ? key : PrintLine("");
+}
+
+// The key of the progress box's button under the left button, 0 if none.
+KeyCode ClickedButton() {
+  const InputState& in = Input();
+  if ((in.MouseButtons & LeftButton) == 0) {
+    return 0;
+  }
+  KeyCode key = 0;
+  for (const int index : {ButtonPause, ButtonContinue, ButtonCancel}) {
+    const ItemRec& item = Buttons().ButtonTable[static_cast<std::size_t>(index)];
+    if (RectContains(in.MouseCol, in.MouseRow,
+                     Rect{item.top, item.left, item.bottom, item.right})) {
+      key = item.key;
+    }
+  }
+  return key;
+}
+
+// A key or a click on a button, without waiting.
+KeyCode PollPrintInput() {
+  InputState& in = Input();
+  in.LastKey = WithUpperChar(PollKey());
+  ReadMouse(in.MouseButtons, in.MouseCol, in.MouseRow);
+  const KeyCode clicked = ClickedButton();
+  return clicked != 0 ? clicked : in.LastKey;
+}
+
+// Paused: waits for Continue or Cancel and returns it.
+KeyCode WaitWhilePaused() {
+  HideMouse();
+  PressButton(ButtonPause);
+  DimButton(ButtonPause);
+  DrawButton(ButtonContinue);
+  ShowMouse();
+  KeyCode key = 0;
+  while ((key = PollPrintInput()) != ButtonKey(ButtonContinue) && !Cancelled(key)) {
+    pc::Halt();
+  }
+  HideMouse();
+  PressButton(Cancelled(key) ? ButtonCancel : ButtonContinue);
+  DrawButton(ButtonPause);
+  DimButton(ButtonContinue);
+  ShowMouse();
+  return key;
+}
+
+}  // namespace
+
+PrintState& Printer() { return g_print; }
+
+std::uint16_t OpenPrinter() {
+  const dos::Result opened = dos::Open(kPrinterDevice, dos::Access::Write);
+  if (!opened.ok()) {
+    return dos::IoResultOf(opened.error, dos::Operation::Other);
+  }
+  g_print.handle = static_cast<std::uint16_t>(opened.value);
+  g_print.open = true;
+  // Raw mode: the device passes every byte unchanged.
+  const dos::Result info = dos::GetDeviceInfo(g_print.handle);
+  if (info.ok()) {
+    dos::SetDeviceInfo(g_print.handle,
+                       static_cast<std::uint16_t>((info.value & 0xFF) | dos::kDevRaw));
+  }
+  return 0;
+}
+
+KeyCode PrintRaw(std::string_view text) {
+  const std::span<const std::uint8_t> bytes = Bytes(text);
+  g_print.job.insert(g_print.job.end(), bytes.begin(), bytes.end());
+  return WriteChecked(bytes);
+}
+
+KeyCode PrintLine(std::string_view line) {
+  KeyCode key = PrintRaw(std::string(PrintMargin, ' '));
+  if (Cancelled(key)) {
+    return key;
+  }
+  std::string text = RemoveChar(RemoveChar(line, kHotMark), kEmphMark).str();
+  if (!text.empty() && text.front() == kCentreMark) {
+    text.erase(0, 1);
+    const int indent = (kPrintPageWidth - static_cast<int>(text.size()) - PrintMargin) / 2;
+    key = PrintRaw(std::string(static_cast<std::size_t>(indent > 0 ? indent : 0), ' '));
+    if (Cancelled(key)) {
+      return key;
+    }
+  }
+  key = PrintRaw(text);
+  if (!Cancelled(key) && text != kFormFeedLine) {
+    key = PrintRaw(kLineEnd);
+  }
+  return key;
+}
+
+void PrintText(StringList list, std::string_view title, bool withHeader) {
+  SetTextPointer(PointerDiamond);
+  if (Cancelled(WithUpperChar(MessageBox(0, 0, MsgGetPrinterReady, true, false)))) {
+    return;
+  }
+  g_print.title = title;
+  g_print.withHeader = withHeader;
+  g_print.linesPrinted = 0;
+  g_print.linesOnPage = 0;
+  g_print.totalLines = ListCount(list);
+  g_print.job.clear();
+
+  MessageBox(0, 0, MsgPrinting, false, true);
+  SaveBoxArea(g_print.progressSave);
+  MessageBox(0, 0, MsgPrinting, false, false);
+  ShowMouse();
+  DimButton(ButtonContinue);
+
+  bool cancelled = Cancelled(PrintHeader());
+  for (int i = 0; !cancelled;) {
+    if (i == g_print.totalLines) {
+      if (g_print.linesOnPage % kPrintPageLines != 0) {
+        cancelled = Cancelled(PrintLine(kFormFeedLine));
+      }
+      break;
+    }
+    const std::string_view line = ListItemView(list, i);
+    if (line == kFormFeedLine) {
+      g_print.linesOnPage = kPrintPageLines - 1;  // the page ends after this line
+    } else if (Cancelled(PrintLine(line))) {
+      cancelled = true;
+      break;
+    }
+    ++i;
+    ++g_print.linesOnPage;
+    cancelled = PrintPoll();
+    if (!cancelled && g_print.linesOnPage % kPrintPageLines == 0) {
+      cancelled = Cancelled(PrintLine(kFormFeedLine)) ||
+                  (i < g_print.totalLines && Cancelled(PrintHeader()));
+    }
+  }
+  FinishJob(cancelled);
+
+  HideMouse();
+  RestoreBoxArea(g_print.progressSave);
+  WaitMouseRelease();  // a click on Cancel must not reach the screen below
+}
+
+bool PrintPoll() {
+  ++g_print.linesPrinted;
+  HideMouse();
+  DrawProgress(g_print.linesPrinted, g_print.totalLines);
+  ShowMouse();
+  KeyCode key = PollPrintInput();
+  if (key == ButtonKey(ButtonPause)) {
+    key = WaitWhilePaused();
+  }
+  return Cancelled(key);
+}
+
+}  // namespace textui
