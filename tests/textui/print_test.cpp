@@ -1,7 +1,6 @@
 #include "textui/print.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
