@@ -18,7 +18,7 @@ check_installed() {  # check_installed ROOT: the programs under ROOT/usr or ROOT
     [ -s "$share/zandole/$f" ] || { echo "missing $share/zandole/$f"; exit 1; }
   done
   [ -s "$share/man/man6/zandole.6" ] && [ -s "$share/man/man1/ledgerly.1" ]
-  [ -s "$share/applications/zandole.desktop" ]
+  [ -s "$share/applications/zandole.desktop" ] && [ -s "$share/icons/hicolor/64x64/apps/zandole.png" ]
   # A headless run from elsewhere: the check program echoes a key.
   printf 'key F1\nexpect Key 3B00\nkey Esc\n' > "$work/check.script"
   (cd "$work" && "$bin/pccheck" --headless --script check.script)

@@ -1,6 +1,8 @@
 // artgen OUTPUT_DIR [PREVIEW_DIR]: draws the picture sheets of the game into
 // OUTPUT_DIR (assets/pictures); with PREVIEW_DIR also enlarged copies at
 // about the shape a monitor gives them.
+// artgen --icon FILE: the desktop icon (assets/desktop/zandole.png), two of
+// the game's cards on its felt.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -37,11 +39,36 @@ bool Write(const fs::path& dir, const fs::path& preview, const std::string& name
   return true;
 }
 
+// The icon is square on the desktop, so each card row is doubled to give the
+// card the shape it has on a PC monitor.
+constexpr int kIconSize = 64;
+
+bool WriteIcon(const fs::path& file) {
+  artgen::Canvas icon(kIconSize, kIconSize, artgen::kGreen);
+  const auto place = [&icon](const artgen::Canvas& card, int x, int y) {
+    for (int row = 0; row < card.height() * 2; ++row) {
+      for (int col = 0; col < card.width(); ++col) {
+        icon.Set(x + col, y + row, card.At(col, row / 2));
+      }
+    }
+  };
+  place(artgen::Card(artgen::kJoker, false), 7, 1);
+  place(artgen::Card(1, false), 1, 7);
+  if (!pc::WritePng(file.string(), artgen::ToFrame(icon, false))) {
+    std::cerr << "artgen: cannot write " << file.string() << "\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icon") {
+    return WriteIcon(argv[2]) ? 0 : 1;
+  }
   if (argc < 2 || argc > 3) {
-    std::cerr << "usage: artgen OUTPUT_DIR [PREVIEW_DIR]\n";
+    std::cerr << "usage: artgen OUTPUT_DIR [PREVIEW_DIR]   or   artgen --icon FILE\n";
     return 64;
   }
   const fs::path dir = argv[1];
