@@ -2,11 +2,25 @@
 
 #include <array>
 
+#include "calc/app_state.h"
+#include "calc/main_menu.h"
 #include "calc/report_command.h"
 #include "platform/machine.h"
 #include "platform/program.h"
+#include "shell/host_shell.h"
 #include "textui/about_text.h"
+#include "textui/buttons.h"
+#include "textui/field_keys.h"
+#include "textui/frame.h"
+#include "textui/input.h"
+#include "textui/legend.h"
+#include "textui/msgbox.h"
+#include "textui/pages.h"
+#include "textui/print.h"
+#include "textui/screen.h"
 #include "textui/stringlist.h"
+#include "textui/texts.h"
+#include "textui/ui_text.h"
 
 namespace calc {
 namespace {
@@ -18,7 +32,15 @@ constexpr int kQaLevel = 5;
 constexpr int kTitleIndent = 13;
 constexpr int kVersionIndent = 11;
 constexpr std::string_view kCopyright = "Copyright (c) 1992 Dravlund Publishing";
-constexpr std::string_view kNotBuilt = "The interactive calculator is not built yet.";
+
+// The start-up pages: 19 rows by 48 columns in the middle of the screen.
+constexpr int kPagesHeight = 19;
+constexpr int kPagesWidth = 48;
+constexpr std::uint8_t kPagesColour = 3;
+constexpr int kWorkAreaTop = 2;
+constexpr int kWorkAreaLeft = 17;
+constexpr int kWorkAreaBottom = 24;
+constexpr std::uint8_t kExitAttr = 0x07;
 
 void WriteLine(std::string_view text) {
   pc::ConsoleWrite(text);
@@ -53,6 +75,54 @@ const std::string* OptionValue(std::string_view name) {
   return it == values.end() ? nullptr : &it->second;
 }
 
+// Each module may use the ones started before it.
+void StartModules() {
+  textui::InitMouse();
+  textui::InitTextScreen();
+  textui::CalibrateDelay();
+  textui::InitLegends();
+  // A printer that cannot be opened now is opened again when something is printed.
+  textui::OpenPrinter();
+  textui::InitButtons();
+  textui::InitFieldEditors();
+  InitAppDefaults();
+}
+
+void ShowStartPages() {
+  const textui::ScreenState& screen = textui::Screen();
+  const textui::Rect rect =
+      textui::MakeRect(0, 0, kPagesHeight, kPagesWidth, screen.ScreenRows, screen.ScreenCols);
+  textui::ShowTextPages(textui::TitlePage, rect, kPagesColour);
+  textui::ShowTextPages(textui::CopyrightPage, rect, kPagesColour);
+  textui::Legends().IntroMode = false;
+}
+
+// Back to the host shell with a note, or to DOS on a cleared screen.
+void LeaveProgram() {
+  if (shell::ShellDetectAndPrepare()) {
+    textui::MessageBox(0, 0, textui::MsgReturning, false, false);
+    return;
+  }
+  const textui::ScreenState& screen = textui::Screen();
+  textui::FillCells(1, 1, screen.ScreenRows, screen.ScreenCols, kExitAttr, ' ');
+  textui::GotoRowCol(1, 1);
+}
+
+void RunCalculator(std::span<const std::string> arguments) {
+  textui::InputState& input = textui::Input();
+  if (HasSwitch(arguments, "/NOMOUSE")) input.MouseAvailable = false;
+  if (shell::ShellDetectAndPrepare() && shell::ShellMouseOff()) input.MouseAvailable = false;
+  textui::SetTextPointer(textui::PointerDiamond);
+  ShowStartPages();
+
+  textui::Rect& area = textui::Frame().WorkArea;
+  area = {kWorkAreaTop, kWorkAreaLeft, kWorkAreaBottom,
+          static_cast<std::uint8_t>(textui::Screen().ScreenCols - 1)};
+  textui::DrawScreen(area);
+  RunMainMenu();
+  LeaveProgram();
+}
+
 }  // namespace
 
 bool HasSwitch(std::span<const std::string> parameters, std::string_view name) {
@@ -80,6 +150,7 @@ textui::ShortStr VersionLine() {
 }
 
 int LedgerlyMain(const std::vector<std::string>& arguments) {
+  StartModules();
   if (HasSwitch(arguments, "/VER")) {
     WriteVersion();
     return 0;
@@ -98,8 +169,8 @@ int LedgerlyMain(const std::vector<std::string>& arguments) {
     WriteLine("--output goes with --report FILE.LDG.");
     return 1;
   }
-  WriteLine(kNotBuilt);
-  return 1;
+  RunCalculator(arguments);
+  return 0;
 }
 
 }  // namespace calc

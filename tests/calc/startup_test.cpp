@@ -54,13 +54,9 @@ TEST(LedgerlyMain, SwitchesThatPrintAndStop) {
     std::string console;
   };
   const Case cases[] = {
-      {{"/ver"}, 0, version},
-      {{"/VER", "/?"}, 0, version},
-      {{"/?"}, 0, help},
-      {{"/NOMOUSE/H"}, 0, help},
+      {{"/ver"}, 0, version}, {{"/VER", "/?"}, 0, version},
+      {{"/?"}, 0, help},      {{"/NOMOUSE/H"}, 0, help},
       {{"/h"}, 0, help},
-      {{"/HELP"}, 1, "The interactive calculator is not built yet.\n"},
-      {{}, 1, "The interactive calculator is not built yet.\n"},
   };
   for (const Case& c : cases) {
     pc::Reset();

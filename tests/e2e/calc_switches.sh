@@ -38,7 +38,6 @@ check 0 "$version" /ver /?
 check 0 "$version" /NOMOUSE/VER
 check 0 "$help" /?
 check 0 "$help" /NOMOUSE/H
-check 1 "The interactive calculator is not built yet." /HELP
 
 if [ "$failures" -eq 0 ]; then
   echo "calc_switches: all checks passed"

@@ -1,0 +1,36 @@
+// The state that ties the calculator's menu actions together: whether the
+// figures changed since the last load, the directory and the two file names
+// the dialogs remember, and where each screen was left.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "textui/strings.h"
+
+namespace calc {
+
+inline constexpr std::string_view kDefaultReportName = "LEDGERLY.RPT";
+
+struct AppState {
+  // Set by every stored value; cleared when the menu starts and by a load.
+  bool DataChanged = false;
+  std::string CurrentDir;  // full host path with its closing separator
+  std::string DataFileName;
+  std::string ReportFileName{kDefaultReportName};
+  int DialogColumn = 0;  // left column of every file dialog
+  int AssetScreen = 0;   // 0..3, the asset entry screen shown last
+  int LiabilityScreen = 0;
+  int HelpTop = 0;  // first visible line of the help and about viewers
+  int AboutTop = 0;
+  textui::ShortStr AboutTitle;
+};
+
+// The one application state; a test resets it with `App() = {}`.
+AppState& App();
+
+// The spare placeholder texts, no file name, the default report name and
+// the current directory.
+void InitAppDefaults();
+
+}  // namespace calc

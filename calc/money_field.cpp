@@ -1,0 +1,140 @@
+#include "calc/money_field.h"
+
+#include <string_view>
+
+#include "textui/buttons.h"
+#include "textui/field_keys.h"
+#include "textui/frame.h"
+#include "textui/menubar.h"
+#include "textui/screen.h"
+#include "textui/texts.h"
+#include "textui/viewer.h"
+
+namespace calc {
+namespace {
+
+constexpr std::string_view kAllowed = "0123456789.,";
+constexpr std::uint8_t kBackspace = 0x08;
+constexpr std::uint8_t kEscape = 0x1B;
+constexpr std::uint8_t kFirstPrintable = 0x20;
+constexpr std::uint8_t kLastPrintable = 0x7F;
+
+MoneyFieldState g_fields;
+
+std::uint8_t CharOf(textui::KeyCode key) { return static_cast<std::uint8_t>(key & 0xFF); }
+
+textui::KeyCode WithUpperChar(textui::KeyCode key) {
+  const std::uint8_t ch = CharOf(key);
+  return ch >= 'a' && ch <= 'z' ? static_cast<textui::KeyCode>(key - ('a' - 'A')) : key;
+}
+
+// Right-aligned: blanks in front, or only the last `width` characters.
+void ShowBuffer(int row, int col, std::uint8_t attr, const std::string& buffer, int width) {
+  textui::WriteStrAttr(row, col, attr, textui::PadLeftWith(buffer, ' ', width));
+}
+
+// kFieldClick + i for the field under the mouse, else 0.
+textui::KeyCode FieldAtMouse() {
+  const textui::InputState& in = textui::Input();
+  for (int i = 0; i < g_fields.FieldAreaCount; ++i) {
+    const textui::Rect& area = g_fields.FieldAreas[static_cast<std::size_t>(i)];
+    if (textui::RectContains(in.MouseCol, in.MouseRow, area)) {
+      return static_cast<textui::KeyCode>(kFieldClick + i);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+MoneyFieldState& MoneyFields() { return g_fields; }
+
+textui::KeyCode EditMoneyField(int row, int col, std::uint8_t attr, std::string& text, int width,
+                               int field) {
+  const std::uint16_t cursorShape = textui::GetCursorShape();
+  textui::SetEditCursor(textui::FieldEditors().InsertMode);
+  bool typed = false;
+  std::string buffer = text;
+  ShowBuffer(row, col, attr, buffer, width);
+  const int cursorCol = col + width - 1;
+  textui::GotoRowCol(row, cursorCol);
+
+  const textui::InputState& in = textui::Input();
+  textui::KeyCode key = 0;
+  bool done = false;
+  while (!done) {
+    textui::WaitInput(true, false);
+    key = in.LastKey;
+    textui::KeyCode click = 0;
+    if ((in.MouseButtons & textui::LeftButton) != 0) {
+      click = textui::ButtonAtMouse();
+      if (click != 0) {
+        textui::FocusButtonForKey(click);
+      } else {
+        click = FieldAtMouse();
+      }
+      textui::WaitMouseRelease();
+    }
+
+    if (IsFieldClick(click)) {
+      key = click;
+      done = click != kFieldClick + field;
+    } else if (click != 0) {
+      key = click;
+      done = true;
+    } else {
+      const int entry = key != 0 ? textui::MenuItemAt(WithUpperChar(key), in.MouseCol, in.MouseRow)
+                                 : textui::MenuItemAt(in.MouseButtons, in.MouseCol, in.MouseRow);
+      if (entry >= 0 && key != textui::key::F1) {
+        key = static_cast<textui::KeyCode>(entry);
+        done = true;
+      }
+    }
+    if (!done) done = textui::IsFieldExitKey(key);
+
+    const std::uint8_t ch = CharOf(key);
+    if (ch != 0 && !done) {
+      if (ch >= kFirstPrintable && ch <= kLastPrintable) {
+        // No letter is allowed, so upper-casing cannot change the verdict.
+        const char c = static_cast<char>(ch);
+        if (kAllowed.find(c) == std::string_view::npos) {
+          textui::EntryBeep();
+        } else {
+          if (!typed) {
+            buffer.clear();
+            typed = true;
+          }
+          if (static_cast<int>(buffer.size()) < width) {
+            buffer.push_back(c);
+            ShowBuffer(row, col, attr, buffer, width);
+          } else {
+            textui::EntryBeep();
+          }
+        }
+      } else if (ch == kBackspace) {
+        if (!buffer.empty()) {
+          buffer.pop_back();
+          ShowBuffer(row, col, attr, buffer, width);
+        }
+      } else if (ch == kEscape) {
+        buffer = text;
+        typed = false;
+        ShowBuffer(row, col, attr, buffer, width);
+      }
+    } else if (key == textui::key::F1) {
+      textui::ShowKeyHelp(textui::KeyHelpDataEntry);
+      key = 0;
+      done = false;
+    } else if (!done) {
+      textui::EntryBeep();
+    }
+    textui::GotoRowCol(row, cursorCol);
+  }
+
+  text = buffer;
+  textui::SetCursorShape(static_cast<std::uint8_t>(cursorShape >> 8),
+                         static_cast<std::uint8_t>(cursorShape & 0xFF));
+  return key;
+}
+
+}  // namespace calc

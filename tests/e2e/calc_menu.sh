@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# ledgerly as a user runs it, headless: the start-up pages, the menu, the
+# entry screens with their keys and clicks, the quit and clear questions,
+# help and about; the screens cell for cell; the entry beep on the speaker;
+# the way back to a host shell with its settings block prepared.
+set -u
+build=$1
+source=$2
+ledgerly="$build/bin/ledgerly"
+scripts="$source/tests/e2e/calc_menu"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+run() {  # run SCRIPT [ARGS...]: the run must end with status 0
+  local script=$1
+  shift
+  "$ledgerly" --headless --script "$scripts/$script" "$@" >"$work/out" 2>&1
+  local status=$?
+  [ "$status" -eq 0 ] || fail "$script: status $status: $(cat "$work/out")"
+}
+
+run session.txt
+for screen in menu cash; do
+  cmp -s "$screen.txt" "$scripts/$screen.expected.txt" ||
+    fail "the $screen screen differs: $(diff "$screen.txt" "$scripts/$screen.expected.txt")"
+done
+
+run mouse.txt /HELP
+
+# The settings file of the host shell's stand-in: the signature, then the
+# 16-byte block with the mouse switched off (byte 6, bit 2).
+printf 'DravLund\0\0\0\0\0\0\0\004\0\0\0\0\0\0\0\0\0' >shell.cfg
+VISTREL_SHELL="$work/shell.cfg" run shell_mouse_off.txt
+block=$(od -An -tx1 -j9 -N7 shell.cfg | tr -d ' \n')
+[ "$block" = "0000a000040014" ] || fail "settings block after the run: $block"
+
+# The beep: 800 Hz for 170 ms, the only sound of the run.
+"$ledgerly" --headless --script "$scripts/beep.txt" --wav beep.wav >/dev/null 2>&1
+loud=$(tail -c +45 beep.wav | od -An -v -td2 -w2 | awk '{v = $1 < 0 ? -$1 : $1} v > 2000 {n++} END {print n + 0}')
+[ "$loud" -ge 6615 ] && [ "$loud" -le 8820 ] || fail "the entry beep lasts $loud samples"
+
+if [ "$failures" -eq 0 ]; then
+  echo "calc_menu: all checks passed"
+fi
+exit $((failures > 0))

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# ledgerly in a real terminal (tmux), as a user runs it: the start-up pages,
+# an amount on the cash screen, the changed-data question, and the exit with
+# the terminal given back.
+set -eu
+build=$1
+command -v tmux >/dev/null || { echo "tmux is missing"; exit 1; }
+work=$(mktemp -d)
+socket="$work/tmux.sock"
+trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+t() { tmux -S "$socket" "$@"; }
+screen() { t capture-pane -t run -p; }
+wait_for() {  # wait_for TEXT: up to 10 s
+  for _ in $(seq 100); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  echo "not on the screen: $1"; screen; exit 1
+}
+
+cd "$work"
+t new-session -d -s run -x 100 -y 30 \
+  "TERM=xterm-256color $build/bin/ledgerly --terminal; echo \"EXIT=\$?\"; sleep 30"
+wait_for "PRESS SPACE OR RIGHT MOUSE BUTTON"
+t send-keys -t run Space
+wait_for "NOTICE"
+t send-keys -t run Space
+wait_for "Chart your personal wealth"
+t send-keys -t run a
+wait_for "C A S H   A N D   E Q U I V A L E N T"
+t send-keys -t run 1 2 3 4 . 5 Enter
+wait_for "Checking: █  \$      1,234.50 █"
+wait_for "This should include passbook savings accounts only."
+t send-keys -t run q
+wait_for "Use this choice to exit from the program"
+t send-keys -t run Enter
+wait_for "Your data has changed."
+t send-keys -t run n
+wait_for "EXIT=0"
+screen | grep -q "Chart your personal wealth" && { echo "the program's screen stayed after the exit"; exit 1; }
+echo "calc terminal run passed"
