@@ -1,0 +1,197 @@
+#include "textui/listbox.h"
+
+#include <algorithm>
+
+#include "textui/buttons.h"
+#include "textui/menubar.h"
+#include "textui/screen.h"
+#include "textui/scrollbar.h"
+#include "textui/strings.h"
+#include "textui/texts.h"
+#include "textui/viewer.h"
+
+namespace textui {
+namespace {
+
+constexpr char kContinues = '\xAF';  // », the name goes on beyond the column
+
+KeyCode WithUpperChar(KeyCode key) {
+  const auto ch = static_cast<std::uint8_t>(key & 0xFF);
+  return ch >= 'a' && ch <= 'z' ? static_cast<KeyCode>(key - ('a' - 'A')) : key;
+}
+
+bool IsSlottedButtonKey(KeyCode key) {
+  const ButtonState& buttons = Buttons();
+  for (int s = 0; s < buttons.SlotCount && s < kSlotCount; ++s) {
+    const int index = buttons.ButtonSlots[static_cast<std::size_t>(s)];
+    if (index >= 0 && index < kButtonCount &&
+        buttons.ButtonTable[static_cast<std::size_t>(index)].key == key) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool EndsList(KeyCode key) {
+  switch (key) {
+    case key::Esc:
+    case key::Enter:
+    case key::Tab:
+    case key::ShiftTab:
+    case key::Right:
+    case key::Left:
+      return true;
+    default:
+      return IsSlottedButtonKey(key);
+  }
+}
+
+// Moves the selection for a key; other keys leave it.
+void Move(KeyCode key, ListPosition& pos, int count) {
+  switch (key) {
+    case key::Up:
+      if (--pos.selected < pos.top) {
+        --pos.top;
+      }
+      break;
+    case key::Down:
+      if (++pos.selected >= pos.top + kListRows) {
+        ++pos.top;
+      }
+      break;
+    case key::Home:
+      pos = {};
+      break;
+    case key::End:
+      pos.top = std::max(0, count - (kListRows - 1));
+      pos.selected = count;
+      break;
+    case key::PgUp:
+      pos.selected -= kListRows;
+      pos.top -= kListRows;
+      break;
+    case key::PgDn:
+      pos.selected += kListRows;
+      pos.top += kListRows;
+      break;
+    default:
+      break;
+  }
+}
+
+// Brings the position back into the list, with the selection on show.
+void Clamp(ListPosition& pos, int count) {
+  if (pos.selected < 0 || pos.top < 0) {
+    pos = {};
+  }
+  if (pos.selected >= count || pos.top + kListRows > count) {
+    pos.selected = std::min(pos.selected, count - 1);
+    pos.top = std::max(0, std::min(pos.top, count - kListRows));
+  }
+  pos.top = std::clamp(pos.top, pos.selected - (kListRows - 1), pos.selected);
+}
+
+}  // namespace
+
+std::string ListEntryText(std::string_view entry) {
+  if (entry.size() <= static_cast<std::size_t>(kListEntryWidth)) {
+    return PadRight(entry, kListEntryWidth).str();
+  }
+  std::string text(entry.substr(0, kListEntryWidth - 1));
+  text.push_back(kContinues);
+  return text;
+}
+
+void DrawListEntries(int row, int col, std::span<const std::string> entries, int top) {
+  for (int i = 0; i < kListRows; ++i) {
+    const auto at = static_cast<std::size_t>(top + i);
+    WriteStr(row + i, col + 1,
+             at < entries.size() ? ListEntryText(entries[at]) : std::string(kListEntryWidth, ' '));
+  }
+}
+
+KeyCode ListBox(const ListBoxView& view, ListPosition& pos) {
+  const int count = static_cast<int>(view.entries.size());
+  if (count == 0) {
+    return 0;
+  }
+  Clamp(pos, count);
+  ScrollBarRec bar;
+  InitScrollBar(view.row, view.col + kListBarOffset, kListRows, bar);
+  DrawScrollBar(bar);
+  SetScrollBar(pos.selected, count, bar);
+  const KeyCode ownRegion = static_cast<KeyCode>(kHitRegionCode + view.region);
+
+  KeyCode result = 0;
+  for (bool done = false; !done;) {
+    const ListPosition before = pos;
+    const int highlightRow = view.row + pos.selected - pos.top;
+    XorRect(highlightRow, view.col, 1, kListHighlightWidth, view.highlightMask);
+    WaitInput(true, false);
+    XorRect(highlightRow, view.col, 1, kListHighlightWidth, view.highlightMask);
+    const InputState& in = Input();
+
+    KeyCode key = 0;
+    if ((in.MouseButtons & LeftButton) != 0) {
+      const KeyCode code = ButtonAtMouse();
+      if (code == ownRegion) {
+        int dragged = pos.selected;
+        const int barKey = ScrollBarClick(dragged, count, bar);
+        if (barKey == kTrackClick) {
+          pos.selected = dragged;
+        } else if (barKey != 0) {
+          key = static_cast<KeyCode>(barKey);
+        } else {
+          // One click selects a row, a click on the selected row takes it.
+          const int line = pos.top + in.MouseRow - view.row;
+          if (line == pos.selected) {
+            key = key::Enter;
+          } else {
+            pos.selected = line;
+          }
+          WaitMouseRelease();
+        }
+      } else if (code != 0) {
+        result = code;
+        done = true;
+      } else {
+        const int entry = MenuItemAt(in.MouseButtons, in.MouseCol, in.MouseRow);
+        result = entry >= 0 ? static_cast<KeyCode>(entry) : kNoMenuEntry;
+        done = true;
+      }
+    } else if (in.LastKey != 0) {
+      key = in.LastKey;
+      const KeyCode upper = WithUpperChar(key);
+      const int entry = static_cast<std::int16_t>(upper) >= 4 ? MenuItemAt(upper, 0, 0) : -1;
+      if (entry >= 0 && upper != key::F1) {
+        result = static_cast<KeyCode>(entry);
+        done = true;
+      }
+    } else {
+      WaitMouseRelease();  // another button: nothing to do
+    }
+
+    if (!done && key != 0) {
+      if (EndsList(key)) {
+        result = key;
+        done = true;
+      } else if (key == key::F1) {
+        ShowKeyHelp(KeyHelpLoadSave);
+      } else {
+        Move(key, pos, count);
+      }
+    }
+    Clamp(pos, count);
+    if (pos.selected != before.selected && view.onSelect) {
+      view.onSelect(pos.selected);
+    }
+    if (pos.top != before.top) {
+      DrawListEntries(view.row, view.col, view.entries, pos.top);
+    }
+    SetScrollBar(pos.selected, count, bar);
+  }
+  EraseScrollBar(bar);
+  return result;
+}
+
+}  // namespace textui
