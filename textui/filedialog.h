@@ -34,7 +34,7 @@ void InitFileDialog();
 // character of title is the index of the accept button (Alt-Load or
 // Alt-Save), the rest is shown. Returns Enter when accepted, Esc when
 // cancelled, or the index 0..7 of a main-menu entry picked meanwhile. An
-// accepted name never is empty; it has the mask's extension unless flags
+// accepted name is never empty; it has the mask's extension unless flags
 // hold FreeExtension and the name has one of its own, and it is spelt as
 // the file in path that it names without regard to case, if there is one.
 KeyCode FileDialog(int row, int col, std::uint8_t normalAttr, std::uint8_t hiliteAttr,
