@@ -9,10 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pc::dos {
 
@@ -89,6 +91,8 @@ struct FindData {
   std::string pattern;
   std::uint8_t search_attributes = 0;
   std::uint32_t position = 0;
+  // The directory's names, read once by find first for the whole search.
+  std::shared_ptr<const std::vector<std::string>> listing;
 };
 Result FindFirst(std::string_view mask, std::uint8_t attributes, FindData& data);
 Result FindNext(FindData& data);

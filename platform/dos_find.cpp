@@ -117,14 +117,15 @@ Result FindFirst(std::string_view mask, std::uint8_t attributes, FindData& data)
   if (::stat(data.directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     return Result{0, kPathNotFound};
   }
+  data.listing = std::make_shared<const std::vector<std::string>>(Listing(data.directory));
   return FindNext(data);
 }
 
 Result FindNext(FindData& data) {
-  if (data.directory.empty()) {
+  if (data.directory.empty() || !data.listing) {
     return Result{0, kNoMoreFiles};
   }
-  const std::vector<std::string> names = Listing(data.directory);
+  const std::vector<std::string>& names = *data.listing;
   while (data.position < names.size()) {
     const std::string& name = names[data.position++];
     if (!MaskMatches(data.pattern, name)) {
