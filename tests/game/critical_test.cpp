@@ -16,8 +16,6 @@ using game::CriticalErrorHandler;
 constexpr std::uint8_t kDiskWrite = 0x39;    // retry, fail, ignore, data area, write
 constexpr std::uint8_t kDeviceWrite = 0xB9;  // the same on a character device
 
-std::uint16_t Key(char c) { return static_cast<std::uint16_t>(static_cast<unsigned char>(c)); }
-
 class CriticalTest : public ScreensTest {
  protected:
   void SetUp() override {

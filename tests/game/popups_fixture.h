@@ -93,5 +93,10 @@ class ScreensTest : public GameTest {
   }
 };
 
+// The key word of a character, as a script types it without its scan code.
+inline std::uint16_t Key(char c) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(c));
+}
+
 inline constexpr std::uint16_t kLeft = 1;
 inline constexpr std::uint16_t kRight = 2;

@@ -11,8 +11,6 @@ using game::PopUps;
 constexpr std::uint16_t kKeyBackspace = 0x0E08;
 constexpr std::uint16_t kKeyCtrlEnter = 0x1C0A;  // a line feed
 
-std::uint16_t Key(char c) { return static_cast<std::uint16_t>(static_cast<unsigned char>(c)); }
-
 class PopUpsTest : public ScreensTest {
  protected:
   void SetUp() override {
