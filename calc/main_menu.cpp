@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "calc/analysis_screen.h"
 #include "calc/app_state.h"
+#include "calc/data_actions.h"
+#include "calc/disk_check.h"
 #include "calc/entry_screen.h"
 #include "calc/groups.h"
+#include "calc/key_case.h"
 #include "calc/title_screen.h"
 #include "textui/about_text.h"
 #include "textui/frame.h"
@@ -20,7 +24,6 @@ namespace {
 
 namespace key = textui::key;
 
-constexpr textui::KeyCode kYes = 0x1559;
 constexpr textui::KeyCode kNo = 0x314E;
 constexpr int kAssetScreens = 4;
 constexpr int kLiabilityScreens = 3;
@@ -31,15 +34,6 @@ constexpr std::array<GroupIndex, kLiabilityScreens> kLiabilityGroups{ShortTermGr
 constexpr std::array<textui::KeyCode, 4> kMenuMoveKeys{key::Up, key::Down, key::Home, key::End};
 constexpr int kDialogWidth = 39;
 constexpr std::string_view kHelpTitle = "Help";
-
-textui::KeyCode WithUpperChar(textui::KeyCode key) {
-  const auto ch = static_cast<std::uint8_t>(key & 0xFF);
-  return ch >= 'a' && ch <= 'z' ? static_cast<textui::KeyCode>(key - ('a' - 'A')) : key;
-}
-
-textui::KeyCode Ask(textui::StringList message) {
-  return WithUpperChar(textui::MessageBox(0, 0, message, true, false));
-}
 
 // The entry screens of one menu item, stepped through with F7 and F8 from
 // the one shown last.
@@ -60,9 +54,10 @@ int RunEntryScreens(const std::array<GroupIndex, N>& groups, int& screen) {
 
 int Quit() {
   if (!App().DataChanged) {
-    return Ask(textui::MsgQuit) == kYes ? kResultQuit : kResultNone;
+    return Ask(textui::MsgQuit) == kAnswerYes ? kResultQuit : kResultNone;
   }
   const textui::KeyCode answer = Ask(textui::MsgDataChanged);
+  if (answer == kAnswerYes) return SaveDataFile();
   if (answer == kNo) return kResultQuit;
   return kResultNone;
 }
@@ -79,8 +74,22 @@ int RunMenuAction(int item) {
     case ItemLiabilities:
       result = RunEntryScreens(kLiabilityGroups, app.LiabilityScreen);
       break;
+    case ItemAnalysis:
+      DrawTitleScreen();
+      result = ShowAnalysis();
+      break;
+    case ItemLoad:
+      DrawTitleScreen();
+      result = LoadDataFile();
+      textui::SetTextPointer(textui::PointerDiamond);
+      break;
+    case ItemSave:
+      DrawTitleScreen();
+      result = SaveDataFile();
+      textui::SetTextPointer(textui::PointerDiamond);
+      break;
     case ItemClear:
-      if (Ask(textui::MsgClearData) == kYes) ClearAllValues();
+      if (Ask(textui::MsgClearData) == kAnswerYes) ClearAllValues();
       result = ItemAssets;
       break;
     case ItemHelp: {
@@ -99,9 +108,10 @@ int RunMenuAction(int item) {
       result = Quit();
       break;
     default:
-      break;
+      return kResultNone;
   }
-  DrawTitleScreen();
+  // The file and analysis actions leave their status on the picture.
+  if (item != ItemAnalysis && item != ItemLoad && item != ItemSave) DrawTitleScreen();
   return result;
 }
 

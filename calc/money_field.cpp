@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "calc/key_case.h"
 #include "textui/buttons.h"
 #include "textui/field_keys.h"
 #include "textui/frame.h"
@@ -22,11 +23,6 @@ constexpr std::uint8_t kLastPrintable = 0x7F;
 MoneyFieldState g_fields;
 
 std::uint8_t CharOf(textui::KeyCode key) { return static_cast<std::uint8_t>(key & 0xFF); }
-
-textui::KeyCode WithUpperChar(textui::KeyCode key) {
-  const std::uint8_t ch = CharOf(key);
-  return ch >= 'a' && ch <= 'z' ? static_cast<textui::KeyCode>(key - ('a' - 'A')) : key;
-}
 
 // Right-aligned: blanks in front, or only the last `width` characters.
 void ShowBuffer(int row, int col, std::uint8_t attr, const std::string& buffer, int width) {

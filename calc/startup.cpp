@@ -11,6 +11,7 @@
 #include "textui/about_text.h"
 #include "textui/buttons.h"
 #include "textui/field_keys.h"
+#include "textui/filedialog.h"
 #include "textui/frame.h"
 #include "textui/input.h"
 #include "textui/legend.h"
@@ -85,6 +86,7 @@ void StartModules() {
   textui::OpenPrinter();
   textui::InitButtons();
   textui::InitFieldEditors();
+  textui::InitFileDialog();
   InitAppDefaults();
 }
 

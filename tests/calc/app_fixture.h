@@ -3,16 +3,23 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/app_state.h"
 #include "calc/groups.h"
 #include "calc/money_field.h"
+#include "platform/dos.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "textui/buttons.h"
@@ -24,6 +31,16 @@
 #include "textui/ui_fixture.h"
 
 namespace calctest {
+
+// Halts that a pressed menu entry or button takes to come up again.
+inline constexpr int kPressHalts = 10;
+
+inline bool OnScreen(std::string_view text) {
+  for (int row = 1; row <= 25; ++row) {
+    if (ui_test::Chars(row, 1, 80).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
 
 inline constexpr std::uint16_t kEntryBeepDivisor = 1193180 / 800;
 inline constexpr std::uint16_t kBeepDivisor = 1193180 / 1100;
@@ -82,6 +99,49 @@ class AppTest : public ui_test::UiTest {
 
  private:
   std::map<std::uint16_t, int> tones_;
+};
+
+// The same in a temporary directory of its own, the current one, which is
+// also the calculator's current directory.
+class FileAppTest : public AppTest {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "calcapp-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    old_cwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    AppTest::SetUp();
+    calc::App().CurrentDir = pc::dos::CurrentDirectoryPath();
+    calc::App().DialogColumn = 28;
+  }
+  void TearDown() override {
+    AppTest::TearDown();
+    pc::dos::ClearFaults();
+    pc::dos::ResetFiles();
+    std::filesystem::current_path(old_cwd_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  void Put(std::string_view name, std::string_view content) const {
+    std::ofstream(dir_ / name, std::ios::binary) << content;
+  }
+  std::string Get(std::string_view name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // The names in the directory, in order.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::filesystem::path dir_;
+  std::filesystem::path old_cwd_;
 };
 
 }  // namespace calctest

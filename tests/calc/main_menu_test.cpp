@@ -13,18 +13,10 @@
 namespace {
 
 using calctest::Keys;
+using calctest::kPressHalts;
+using calctest::OnScreen;
 using ui_test::Chars;
 using ui_test::ScriptedInput;
-
-// Halts that a pressed menu entry or button takes to come up again.
-constexpr int kPressHalts = 10;
-
-bool OnScreen(std::string_view text) {
-  for (int row = 1; row <= 25; ++row) {
-    if (Chars(row, 1, 80).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
 
 // The cells one letter of the ROM font gives: rows of two pattern bytes.
 void ExpectLetter(int row, int col, char ch) {
@@ -159,6 +151,20 @@ TEST_F(MainMenuTest, QuitAsksAccordingToTheChangedFlag) {
     EXPECT_TRUE(asked);
     EXPECT_FALSE(OnScreen(c.question));
   }
+}
+
+// Yes to saving opens the save dialog and stays in the menu.
+TEST_F(MainMenuTest, QuitWithSavingStays) {
+  calc::App().DataChanged = true;
+  ScriptedInput input;
+  Keys(input, "y");
+  input.Pause(kPressHalts);
+  bool dialog = false;
+  input.Then([&dialog] { dialog = OnScreen("Save data file"); });
+  Keys(input, "Esc");
+  EXPECT_EQ(calc::RunMenuAction(calc::ItemQuit), textui::key::Esc);
+  EXPECT_TRUE(dialog);
+  EXPECT_TRUE(calc::App().DataChanged);
 }
 
 TEST_F(MainMenuTest, HelpAndAboutReturnToAssetsAndKeepTheirPlace) {

@@ -15,12 +15,12 @@
 namespace {
 
 using calctest::Keys;
+using calctest::kPressHalts;
 using ui_test::Chars;
 using ui_test::ScriptedInput;
 
 constexpr pc::FarPtr kSignatureAt{0x7000, 0x0100};
 constexpr pc::FarPtr kBlockAt{0x7000, 0x0200};
-constexpr int kPressHalts = 10;
 
 class ProgramTest : public calctest::AppTest {
  protected:

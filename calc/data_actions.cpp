@@ -1,0 +1,171 @@
+#include "calc/data_actions.h"
+
+#include <string>
+
+#include "calc/app_state.h"
+#include "calc/datafile.h"
+#include "calc/disk_check.h"
+#include "calc/title_screen.h"
+#include "platform/dos.h"
+#include "textui/filedialog.h"
+#include "textui/msgbox.h"
+#include "textui/ui_text.h"
+
+namespace calc {
+namespace {
+
+namespace dos = pc::dos;
+
+constexpr std::uint8_t kDialogAttr = 0x70;
+constexpr std::uint8_t kDialogHiliteAttr = 0x7E;
+constexpr std::string_view kDataMask = "*.LDG";
+constexpr std::string_view kSaveTitle = "\x0BSave data file";
+constexpr std::string_view kLoadTitle = "\x0ALoad data file";
+constexpr int kSpareNames = 1000;
+
+std::uint16_t IoResult(const dos::Result& r) {
+  return dos::IoResultOf(r.error, dos::Operation::Other);
+}
+
+textui::KeyCode DataFileDialog(std::string_view title) {
+  AppState& app = App();
+  return textui::FileDialog(0, app.DialogColumn, kDialogAttr, kDialogHiliteAttr, kDataMask,
+                            app.CurrentDir, app.DataFileName, title, textui::SortFiles);
+}
+
+// A name in the directory that no file has, for a file of our own.
+std::string SpareName(std::string_view directory) {
+  std::string path;
+  for (int n = 0; n < kSpareNames; ++n) {
+    const std::string number = std::to_string(n);
+    path = std::string{directory} + "~LEDG" + std::string(3 - number.size(), '0') + number + ".TMP";
+    if (!dos::Exists(path)) break;
+  }
+  return path;
+}
+
+// The DOS call that ends the run-time result: a file the user may not
+// write is refused as the old program's truncating create would refuse it.
+std::uint16_t CheckWritable(const std::string& path) {
+  const dos::Result opened = dos::Open(path, dos::Access::Write);
+  if (!opened.ok()) return IoResult(opened);
+  dos::Close(static_cast<std::uint16_t>(opened.value));
+  return 0;
+}
+
+// The written file takes the old one's place: the old one moves aside, the
+// new one takes its name, and only then is the old one deleted. When the
+// new one cannot take the name, the old one gets it back.
+bool PutInPlace(const std::string& written, const std::string& path, bool replacing,
+                std::string_view directory) {
+  std::string aside;
+  if (replacing) {
+    aside = SpareName(directory);
+    if (!RepeatUntilDone([&] { return IoResult(dos::Rename(path, aside)); })) return false;
+  }
+  if (!RepeatUntilDone([&] { return IoResult(dos::Rename(written, path)); })) {
+    if (replacing) dos::Rename(aside, path);
+    return false;
+  }
+  if (replacing) {
+    NoteResult(IoResult(dos::Delete(aside)));
+    DiskCheck();  // the data is saved whatever the answer
+  }
+  return true;
+}
+
+bool WriteRecords(std::uint16_t handle) {
+  for (int i = 0; i < kDataRecordCount; ++i) {
+    const bool written = RepeatUntilDone([handle, i] {
+      const dos::Result at =
+          dos::Seek(handle, static_cast<std::int32_t>(i * kDataRecordSize), dos::Origin::Start);
+      return at.ok() ? WriteDataRecord(handle, i) : IoResult(at);
+    });
+    if (!written) return false;
+  }
+  return RepeatUntilDone(
+      [handle] { return dos::IoResultOf(dos::Commit(handle).error, dos::Operation::Write); });
+}
+
+bool ReadRecords(std::uint16_t handle) {
+  for (int i = 0; i < kDataRecordCount; ++i) {
+    const bool read = RepeatUntilDone([handle, i] {
+      const dos::Result at =
+          dos::Seek(handle, static_cast<std::int32_t>(i * kDataRecordSize), dos::Origin::Start);
+      return at.ok() ? ReadDataRecord(handle, i) : IoResult(at);
+    });
+    if (!read) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+textui::KeyCode SaveDataFile() {
+  const textui::KeyCode key = DataFileDialog(kSaveTitle);
+  if (key == textui::key::Enter) {
+    textui::SetPlaceholderFile(App().DataFileName);
+    WriteDataFile(App().CurrentDir, App().DataFileName);
+  }
+  return key;
+}
+
+textui::KeyCode LoadDataFile() {
+  const textui::KeyCode key = DataFileDialog(kLoadTitle);
+  if (key == textui::key::Enter) {
+    textui::SetPlaceholderFile(App().DataFileName);
+    if (ReadDataFile(App().CurrentDir, App().DataFileName)) App().DataChanged = false;
+  }
+  return key;
+}
+
+bool WriteDataFile(std::string_view directory, std::string_view name) {
+  const std::string path = std::string{directory} + std::string{name};
+  const bool replacing = dos::Exists(path);
+  if (replacing && Ask(textui::MsgOverwrite) != kAnswerYes) return false;
+
+  const std::string written = SpareName(directory);
+  std::uint16_t handle = 0;
+  const bool created = RepeatUntilDone([&] {
+    if (replacing) {
+      if (const std::uint16_t refused = CheckWritable(path)) return refused;
+    }
+    const dos::Result r = dos::Create(written);
+    handle = static_cast<std::uint16_t>(r.value);
+    return IoResult(r);
+  });
+  if (!created) return false;
+
+  bool saved = WriteRecords(handle);
+  NoteResult(IoResult(dos::Close(handle)));
+  if (DiskCheck() != 0) saved = false;
+  if (saved) saved = PutInPlace(written, path, replacing, directory);
+  if (!saved) dos::Delete(written);
+  ShowStatus(std::string{name} +
+             (saved ? " saved. Choose a menu option" : " not saved. Choose a menu option"));
+  return saved;
+}
+
+bool ReadDataFile(std::string_view directory, std::string_view name) {
+  const std::string path = std::string{directory} + std::string{name};
+  if (!dos::Exists(path)) {
+    Ask(textui::MsgFileMissing);
+    return false;
+  }
+  std::uint16_t handle = 0;
+  const bool opened = RepeatUntilDone([&] {
+    const dos::Result r = dos::Open(path, dos::Access::Read);
+    handle = static_cast<std::uint16_t>(r.value);
+    return IoResult(r);
+  });
+  if (!opened) return false;
+
+  const bool loaded = ReadRecords(handle);
+  NoteResult(IoResult(dos::Close(handle)));
+  DiskCheck();  // the values are in memory whatever the answer
+  ShowStatus(std::string{name} +
+             (loaded ? " loaded. Choose a menu option" : " not loaded. Choose a menu option"));
+  return loaded;
+}
+
+}  // namespace calc

@@ -1,0 +1,25 @@
+// Saving the figures to a data file and loading them back, with the file
+// dialog, the overwrite question, the disk error box and the status texts.
+#pragma once
+
+#include <string_view>
+
+#include "textui/input.h"
+
+namespace calc {
+
+// The Save and Load menu actions; they return the key that ended the dialog.
+textui::KeyCode SaveDataFile();
+textui::KeyCode LoadDataFile();
+
+// Writes every value into the file `name` in `directory` and reports the
+// outcome in the status box; true when the file holds them all. The values
+// go to a new file beside it first, which takes the old one's place only
+// once all of it is written and flushed, so a failed or cancelled save
+// leaves the old file as it was.
+bool WriteDataFile(std::string_view directory, std::string_view name);
+// Reads every value from the file; true when all were read. A cancelled
+// load keeps the values read before the failure.
+bool ReadDataFile(std::string_view directory, std::string_view name);
+
+}  // namespace calc
