@@ -23,15 +23,9 @@ namespace dos = pc::dos;
 
 constexpr textui::KeyCode kAnswerPrinter = 0x1950;
 constexpr textui::KeyCode kAnswerDisk = 0x2044;
-constexpr std::uint8_t kDialogAttr = 0x70;
-constexpr std::uint8_t kDialogHiliteAttr = 0x7E;
 constexpr std::string_view kReportMask = "*.rpt";
 constexpr std::string_view kReportTitle = "\x0BPrint to a file";
 constexpr std::string_view kPrintName = "Ledgerly Report";
-
-std::uint16_t IoResult(const dos::Result& r) {
-  return dos::IoResultOf(r.error, dos::Operation::Other);
-}
 
 // Every line with its CR LF; a line is written again from its start while
 // the user answers Continue. False when the user cancelled.

@@ -3,6 +3,7 @@
 // the dialogs remember, and where each screen was left.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@
 namespace calc {
 
 inline constexpr std::string_view kDefaultReportName = "LEDGERLY.RPT";
+// Every file dialog of the calculator opens in these colours.
+inline constexpr std::uint8_t kDialogAttr = 0x70;
+inline constexpr std::uint8_t kDialogHiliteAttr = 0x7E;
 
 struct AppState {
   // Set by every stored value; cleared when the menu starts and by a load.

@@ -16,16 +16,13 @@ namespace {
 
 namespace dos = pc::dos;
 
-constexpr std::uint8_t kDialogAttr = 0x70;
-constexpr std::uint8_t kDialogHiliteAttr = 0x7E;
 constexpr std::string_view kDataMask = "*.LDG";
 constexpr std::string_view kSaveTitle = "\x0BSave data file";
 constexpr std::string_view kLoadTitle = "\x0ALoad data file";
+// Names of the files a save writes before they take their place.
+constexpr char kSparePrefix[] = "~LEDG";
+constexpr char kSpareExtension[] = ".TMP";
 constexpr int kSpareNames = 1000;
-
-std::uint16_t IoResult(const dos::Result& r) {
-  return dos::IoResultOf(r.error, dos::Operation::Other);
-}
 
 textui::KeyCode DataFileDialog(std::string_view title) {
   AppState& app = App();
@@ -38,14 +35,15 @@ std::string SpareName(std::string_view directory) {
   std::string path;
   for (int n = 0; n < kSpareNames; ++n) {
     const std::string number = std::to_string(n);
-    path = std::string{directory} + "~LEDG" + std::string(3 - number.size(), '0') + number + ".TMP";
+    path = std::string{directory} + kSparePrefix + std::string(3 - number.size(), '0') + number +
+           kSpareExtension;
     if (!dos::Exists(path)) break;
   }
   return path;
 }
 
-// The DOS call that ends the run-time result: a file the user may not
-// write is refused as the old program's truncating create would refuse it.
+// A file the user may not write is not replaced either: it is refused as
+// writing it in place would be.
 std::uint16_t CheckWritable(const std::string& path) {
   const dos::Result opened = dos::Open(path, dos::Access::Write);
   if (!opened.ok()) return IoResult(opened);

@@ -7,6 +7,10 @@
 
 namespace calc {
 
+std::uint16_t IoResult(const pc::dos::Result& result) {
+  return pc::dos::IoResultOf(result.error, pc::dos::Operation::Other);
+}
+
 void NoteResult(std::uint16_t io_result) {
   textui::TakeIoResult();  // an older failure is no concern of this operation
   textui::NoteIoResult(io_result);

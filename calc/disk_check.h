@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/dos.h"
 #include "textui/input.h"
 #include "textui/stringlist.h"
 
@@ -15,6 +16,8 @@ inline constexpr textui::KeyCode kAnswerYes = 0x1559;
 inline constexpr textui::KeyCode kAnswerContinue = 0x184F;
 inline constexpr textui::KeyCode kAnswerCancel = 0x2E43;
 
+// The run-time I/O result of a DOS call that is neither a read nor a write.
+std::uint16_t IoResult(const pc::dos::Result& result);
 // Leaves the run-time I/O result of one operation pending (0 = done).
 void NoteResult(std::uint16_t io_result);
 // Takes the pending result: 0 when there was none, else the answer of the

@@ -47,16 +47,16 @@ inline constexpr std::uint16_t kBeepDivisor = 1193180 / 1100;
 
 // Queues keys given as blank-separated names ("Enter", "F7", "a"); a word
 // that is no key name is typed character by character.
-inline void Keys(ui_test::ScriptedInput& input, std::string_view spec) {
+inline void Keys(ui_test::ScriptedInput& input, std::string_view names) {
   const auto push = [&input](std::string_view name) {
     const auto key = pc::KeyByName(name);
     if (!key) throw std::invalid_argument("no key " + std::string{name});
     input.Key(key->word);
   };
-  while (!spec.empty()) {
-    const std::size_t blank = spec.find(' ');
-    const std::string_view word = spec.substr(0, blank);
-    spec = blank == std::string_view::npos ? std::string_view{} : spec.substr(blank + 1);
+  while (!names.empty()) {
+    const std::size_t blank = names.find(' ');
+    const std::string_view word = names.substr(0, blank);
+    names = blank == std::string_view::npos ? std::string_view{} : names.substr(blank + 1);
     if (word.empty()) continue;
     if (pc::KeyByName(word)) {
       push(word);
