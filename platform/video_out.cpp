@@ -1,6 +1,8 @@
 #include "platform/video_out.h"
 
 #include <array>
+#include <cstring>
+#include <span>
 
 #include "platform/font.h"
 #include "platform/machine.h"
@@ -137,30 +139,35 @@ Frame RenderVideo(const FrameOptions& options) {
 }
 
 std::uint64_t VideoFingerprint() {
-  // FNV-1a over the memory the current mode shows, and the mode itself.
+  // A multiply-xor hash taken eight bytes at a time: front ends call this up
+  // to 60 times a second, so it must cost little.
   std::uint64_t h = 1469598103934665603ull;
-  const auto mix = [&h](std::uint8_t b) {
-    h ^= b;
-    h *= 1099511628211ull;
+  const auto mix = [&h](std::uint64_t word) {
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  };
+  const auto mix_bytes = [&mix](std::span<const std::uint8_t> bytes) {
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      mix(word);
+    }
+    for (; i < bytes.size(); ++i) {
+      mix(bytes[i]);
+    }
   };
   const std::uint8_t mode = Peek(kBiosDataSeg, kBdaVideoMode);
   mix(mode);
   if (mode >= 0x0D && !IsText(mode)) {
     for (const auto& plane : Machine().ega.plane) {
-      for (std::size_t i = 0; i < 16000; ++i) {
-        mix(plane[i]);
-      }
+      mix_bytes(std::span<const std::uint8_t>(plane.data(), 16000));
     }
   } else {
-    for (const std::uint8_t b :
-         Memory(FarPtr{mode == 7 ? std::uint16_t{0xB000} : std::uint16_t{0xB800}, 0},
-                IsText(mode) ? 8000 : 0x4000)) {
-      mix(b);
-    }
-    for (const int off :
-         {int{kBdaCursorPos}, kBdaCursorPos + 1, int{kBdaCursorShape}, kBdaCursorShape + 1}) {
-      mix(Peek(kBiosDataSeg, static_cast<std::uint16_t>(off)));
-    }
+    mix_bytes(Memory(FarPtr{mode == 7 ? std::uint16_t{0xB000} : std::uint16_t{0xB800}, 0},
+                     IsText(mode) ? 8000 : 0x4000));
+    mix(PeekD(kBiosDataSeg, kBdaCursorPos));
+    mix(PeekW(kBiosDataSeg, kBdaCursorShape));
   }
   return h;
 }

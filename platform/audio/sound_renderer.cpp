@@ -14,6 +14,10 @@ constexpr float kFmGain = 1.0f;
 // touching audible tones, so switching it on and off does not click.
 constexpr float kDcPole = 0.9986f;
 
+// After the last note is keyed off the chip is left to finish its release for
+// this long; after that it is silent and is not rendered until the next write.
+constexpr int kFmReleaseSeconds = 5;
+
 // Correction of the two samples around a step of a band-limited square wave.
 float PolyBlep(double t, double dt) {
   if (t < dt) {
@@ -68,6 +72,11 @@ void SoundRenderer::ApplyNow(const SoundEvent& event) {
     case SoundEvent::Kind::FmRegister:
       fm_->write(event.a, event.b);
       fm_used_ = true;
+      fm_silent_samples_ = 0;
+      if (event.a >= 0xB0 && event.a <= 0xB8) {
+        const auto bit = static_cast<std::uint16_t>(1u << (event.a - 0xB0));
+        fm_keys_on_ = (event.b & 0x20) ? (fm_keys_on_ | bit) : (fm_keys_on_ & ~bit);
+      }
       break;
   }
 }
@@ -99,13 +108,19 @@ void SoundRenderer::RenderSpan(std::size_t count, std::vector<std::int16_t>& out
   if (count == 0) {
     return;
   }
-  if (fm_used_) {
+  const bool fm_sounding =
+      fm_used_ &&
+      (fm_keys_on_ != 0 || fm_silent_samples_ < std::int64_t{kFmReleaseSeconds} * rate_);
+  if (fm_sounding) {
     fm_buffer_.assign(count * 2, 0);
     fm_->update(fm_buffer_.data(), static_cast<int>(count));
+    if (fm_keys_on_ == 0) {
+      fm_silent_samples_ += static_cast<std::int64_t>(count);
+    }
   }
   for (std::size_t i = 0; i < count; ++i) {
     float mixed = SpeakerSample();
-    if (fm_used_) {
+    if (fm_sounding) {
       mixed += kFmGain * static_cast<float>(fm_buffer_[2 * i] + fm_buffer_[2 * i + 1]) / 65536.0f;
     }
     const float clamped = std::clamp(mixed, -1.0f, 1.0f);

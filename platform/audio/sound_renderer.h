@@ -55,6 +55,8 @@ class SoundRenderer {
   // FM chip.
   std::unique_ptr<Copl> fm_;
   bool fm_used_ = false;
+  std::uint16_t fm_keys_on_ = 0;        // channels 0-8 with their key-on bit set
+  std::int64_t fm_silent_samples_ = 0;  // rendered since the last key went off
   std::vector<short> fm_buffer_;
 };
 

@@ -305,6 +305,7 @@ void SdlFrontEnd::DrawPointer(Frame& frame) const {
 }
 
 void SdlFrontEnd::Present(bool force) {
+  last_check_ = Now();
   const std::uint64_t fingerprint = VideoFingerprint() ^
                                     (std::uint64_t(std::uint16_t(Machine().mouse.x)) << 20) ^
                                     (std::uint64_t(std::uint16_t(Machine().mouse.y)) << 40) ^
@@ -412,7 +413,7 @@ void SdlFrontEnd::Refresh() {
   if (++refresh_calls_ % kRefreshCheckEvery != 0) {
     return;
   }
-  if (Now() - last_present_ >= kTimerClockHz / kPresentsPerSecond) {
+  if (Now() - last_check_ >= kTimerClockHz / kPresentsPerSecond) {
     SDL_PumpEvents();
     Present(false);
   }
@@ -423,7 +424,7 @@ void SdlFrontEnd::Idle(Ticks until) {
   if (!started_) {
     Start();
   }
-  if (Now() - last_present_ >= kTimerClockHz / kPresentsPerSecond || dirty_) {
+  if (Now() - last_check_ >= kTimerClockHz / kPresentsPerSecond || dirty_) {
     Present(false);
   }
   const Ticks left = until - Now();

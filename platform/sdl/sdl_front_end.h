@@ -57,6 +57,7 @@ class SdlFrontEnd final : public FrontEnd {
   std::uint64_t shown_fingerprint_ = 0;
   bool dirty_ = true;
   Ticks last_present_ = 0;
+  Ticks last_check_ = 0;  // when the picture was last compared with the one shown
   std::uint32_t refresh_calls_ = 0;
   bool fullscreen_ = false;
 

@@ -99,6 +99,26 @@ TEST(SoundRenderer, FmNoteSoundsAtItsPitch) {
   EXPECT_NEAR(MeasuredFrequency(out, pc::audio::kSampleRate), expected, expected * 0.02);
 }
 
+TEST(SoundRenderer, FmChipRestsWhenSilentAndWakesForTheNextNote) {
+  SoundRenderer r;
+  const std::pair<std::uint8_t, std::uint8_t> note[] = {
+      {0x20, 0x01}, {0x23, 0x01}, {0x40, 0x3F}, {0x43, 0x00}, {0x60, 0xF0},
+      {0x63, 0xF0}, {0x80, 0x77}, {0x83, 0x77}, {0xA0, 0x44}, {0xB0, 0x32},
+  };
+  for (const auto& [reg, value] : note) {
+    r.Apply({.at = 0, .kind = SoundEvent::Kind::FmRegister, .a = reg, .b = value});
+  }
+  const pc::Ticks second = pc::kTimerClockHz;
+  r.Apply({.at = second, .kind = SoundEvent::Kind::FmRegister, .a = 0xB0, .b = 0x12});
+  r.Apply({.at = 8 * second, .kind = SoundEvent::Kind::FmRegister, .a = 0xB0, .b = 0x32});
+  std::vector<std::int16_t> out;
+  r.RenderUntil(9 * second, out);
+  const auto at = [](int s) { return static_cast<std::size_t>(s) * pc::audio::kSampleRate; };
+  EXPECT_GT(Peak(std::vector<std::int16_t>(out.begin(), out.begin() + at(1))), 1000);
+  EXPECT_EQ(Peak(std::vector<std::int16_t>(out.begin() + at(7), out.begin() + at(8))), 0);
+  EXPECT_GT(Peak(out, at(8)), 1000);
+}
+
 TEST(SoundRenderer, LateEventsTakeEffectAtOnce) {
   SoundRenderer r;
   std::vector<std::int16_t> out;
