@@ -17,6 +17,7 @@ constexpr float kDcPole = 0.9986f;
 // After the last note is keyed off the chip is left to finish its release for
 // this long; after that it is silent and is not rendered until the next write.
 constexpr int kFmReleaseSeconds = 5;
+constexpr std::int64_t kMaxSpan = 4096;
 
 // Correction of the two samples around a step of a band-limited square wave.
 float PolyBlep(double t, double dt) {
@@ -143,7 +144,8 @@ void SoundRenderer::Render(std::size_t count, std::vector<std::int16_t>& out) {
     while (next < queue_.size() && SampleAt(queue_[next].at) <= position_) {
       ApplyNow(queue_[next++]);
     }
-    std::int64_t stop = end;
+    // Spans are short enough for the FM chip's rest to begin on time.
+    std::int64_t stop = std::min(end, position_ + kMaxSpan);
     if (next < queue_.size()) {
       stop = std::min(stop, SampleAt(queue_[next].at));
     }
