@@ -36,11 +36,13 @@ struct Layout {
   int row = 0, col = 0, width = 0, height = 0;
 };
 
+// The button index of a digit of the code string; the table ends at "E", so
+// "F" names no button.
 int HexValue(char c) {
   if (c >= '0' && c <= '9') {
     return c - '0';
   }
-  if (c >= 'A' && c <= 'F') {
+  if (c >= 'A' && c <= 'E') {
     return c - 'A' + 10;
   }
   return kNoButton;

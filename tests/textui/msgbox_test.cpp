@@ -229,6 +229,23 @@ TEST_F(MessageBoxTest, FunctionKeyButtonsAnswerToTheirOwnKey) {
   EXPECT_EQ(MessageBox(0, 0, message, true, false), 0x4200);
 }
 
+// "F" is a hexadecimal digit but names no button: its slot stays empty and it
+// only takes the room of one button in its row.
+TEST_F(MessageBoxTest, DigitBeyondTheButtonTableOnlyTakesRoom) {
+  constexpr std::string_view lines[] = {"0F1", "Which one?"};
+  const auto message = MessageList(lines);
+  MessageBox(0, 0, message, false, false);
+  EXPECT_EQ(Buttons().SlotCount, 3);
+  EXPECT_EQ(Buttons().ButtonSlots[1], ButtonYes);
+  EXPECT_EQ(Buttons().ButtonSlots[2], kNoButton);
+  EXPECT_EQ(Buttons().ButtonSlots[3], ButtonNo);
+  EXPECT_EQ(ButtonRec(ButtonNo).left - ButtonRec(ButtonYes).left, 2 * (Buttons().ButtonWidth + 1));
+
+  ScriptedInput script;
+  script.Key(0x316E).Pause(6);
+  EXPECT_EQ(MessageBox(0, 0, message, true, false), 0x314E);
+}
+
 TEST_F(MessageBoxTest, PlaceholdersAreExpanded) {
   SetPlaceholderFile("A:\\DATA.LDG");
   MessageBox(0, 0, MsgFileMissing, false, false);
