@@ -34,7 +34,9 @@ void InitMenuBar() {
 }
 
 int MenuItemAt(KeyCode code, int col, int row) {
-  const bool mouse = static_cast<std::int16_t>(code) < 4;
+  // Only the button states 0 to 3 are clicks: a key read with Ctrl and Alt
+  // held has bit 15 set and must not choose the entry under the pointer.
+  const bool mouse = code < 4;
   int found = -1;
   for (int i = 0; i < g_menu.count; ++i) {
     const ItemRec& item = Entry(i);

@@ -29,9 +29,10 @@ inline constexpr int kMenuChosen = 100;
 inline constexpr int kMenuNothing = -2;
 
 void InitMenuBar();
-// A code below 4 (mouse buttons) finds the last entry whose rectangle,
-// shadow included, holds (col, row); a key finds the last entry with that
-// hot key (the caller upper-cases the key's character). -1 when none.
+// A code of 0 to 3 (mouse buttons) finds the last entry whose rectangle,
+// shadow included, holds (col, row); any other code is a key and finds the
+// last entry with that hot key (the caller upper-cases the key's
+// character). -1 when none.
 int MenuItemAt(KeyCode code, int col, int row);
 void MenuSetCurrent(int index);
 void ShowMenuHelp();

@@ -85,9 +85,12 @@ TEST_F(MenuBarTest, EntryByKeyAndByClick) {
   for (const Click& c : clicks) {
     EXPECT_EQ(MenuItemAt(LeftButton, c.col, c.row), c.entry) << c.col << "," << c.row;
   }
-  // Any code below 4 is a mouse state, including a negative one.
+  // Only the button states 0 to 3 are clicks. A key read with Ctrl and Alt held
+  // (bit 15 set) is a key, whatever entry lies under the pointer.
   EXPECT_EQ(MenuItemAt(0, 2, 6), 1);
-  EXPECT_EQ(MenuItemAt(0xFFFF, 2, 6), 1);
+  EXPECT_EQ(MenuItemAt(3, 2, 6), 1);
+  EXPECT_EQ(MenuItemAt(0x9E00, 2, 6), -1);
+  EXPECT_EQ(MenuItemAt(0xFFFF, 2, 6), -1);
 }
 
 TEST_F(MenuBarTest, MovementWrapsAround) {
