@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The game's data files missing or damaged, and a full disk at exit: every
+# fatal message is printed in text mode and ends the game with status 1; the
+# high-score file on a full disk raises the saving form of the disk error
+# prompt (compared with its reference shot), Retry asks again, Ignore goes on.
+# VISTREL_UPDATE_REFERENCE=1 writes the shot as the new reference instead.
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+source="$(cd "$2" && pwd)"
+scripts="$source/tests/e2e"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# An installed layout of our own, whose data directory holds only what a
+# case leaves there: bin/zandole beside share/zandole.
+mkdir -p "$work/bin" "$work/share/zandole"
+cp "$build/bin/zandole" "$work/bin/zandole"
+data="$build/share/zandole"
+library="$data/ZNDLGFX.LIB"
+
+# fatal NAME MESSAGE [ARGUMENTS...]: the run in directory NAME ends with
+# status 1 after printing MESSAGE on a line of its own, back in text mode.
+fatal() {
+  local name="$1" message="$2"
+  shift 2
+  mkdir -p "$work/$name"
+  local status=0
+  (cd "$work/$name" && "$work/bin/zandole" --script "$scripts/game_mode.script" \
+    --dir "$work/$name/game" --clock 12:00:00 "$@") >"$work/$name/output" 2>&1 || status=$?
+  [[ $status -eq 1 ]] || fail "$name ended with status $status:
+$(cat "$work/$name/output")"
+  grep -qxF "$message" "$work/$name/output" || fail "$name printed:
+$(cat "$work/$name/output")"
+}
+
+# data FILE...: the data directory holds just these of the built files.
+data() {
+  rm -f "$work/share/zandole/"*
+  local file
+  for file in "$@"; do cp "$data/$file" "$work/share/zandole/"; done
+}
+
+data ZNDLGFX.LIB AUDIOT.ZDL
+fatal no-header "Can't open AUDIOHED.ZDL!"
+data ZNDLGFX.LIB AUDIOHED.ZDL
+fatal no-sounds "Can't open AUDIOT.ZDL!"
+data AUDIOHED.ZDL AUDIOT.ZDL
+fatal no-library "can't load ega gname" /E
+fatal no-library-cga "can't load cga gname" /C
+
+# A library without the EGA cards, packed from the built one's entries.
+"$build/bin/slibtool" unpack "$library" "$work/entries" >/dev/null
+mkdir -p "$work/no-blocks/game"
+(cd "$work/entries" && "$build/bin/slibtool" pack "$work/no-blocks/game/ZNDLGFX.LIB" \
+  $(ls | grep -v '^E_BLOCKS.PIC$')) >/dev/null
+fatal no-blocks "can't load ega blocks" /E
+
+# A library of a later version, and one whose first chunk lost its mark.
+mkdir -p "$work/version/game" "$work/chunk/game"
+printf 'SLIB\003\000\000\000' >"$work/version/game/ZNDLGFX.LIB"
+fatal version "Unsupported file ver 3"
+cp "$library" "$work/chunk/game/ZNDLGFX.LIB"
+first_chunk=$(grep -obUa CUNK "$library" | head -1 | cut -d: -f1)
+printf 'XUNK' | dd of="$work/chunk/game/ZNDLGFX.LIB" bs=1 seek="$first_chunk" conv=notrunc \
+  status=none
+fatal chunk "LIB File - BAD HeaderID!"
+
+# ZANDOLE.CFG on a full disk: reading it gives zeros, writing fails.
+data ZNDLGFX.LIB AUDIOHED.ZDL AUDIOT.ZDL
+mkdir -p "$work/full/game"
+ln -s /dev/full "$work/full/game/ZANDOLE.CFG"
+status=0
+(cd "$work/full" && "$work/bin/zandole" --script "$scripts/game_fulldisk.script" \
+  --dir "$work/full/game" --clock 12:00:00 /E) >"$work/full/output" 2>&1 || status=$?
+[[ $status -eq 0 ]] || fail "the full disk run ended with status $status:
+$(cat "$work/full/output")"
+shot="$work/full/game_fulldisk.png"
+wanted="$source/tests/reference/game_fulldisk.png"
+[[ -f "$shot" ]] || fail "no disk error prompt came up"
+if [[ -n "${VISTREL_UPDATE_REFERENCE:-}" ]]; then
+  cp "$shot" "$wanted"
+else
+  cmp -s "$shot" "$wanted" || fail "the disk error prompt differs from the reference"
+fi
+cmp -s "$shot" "$work/full/retried.png" || fail "Retry did not ask again"
+cmp -s "$shot" "$work/full/second.png" || fail "the second write did not ask"
+
+echo "game failures: ok"
