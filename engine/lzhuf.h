@@ -18,8 +18,6 @@ inline constexpr std::uint16_t kLzRoot = kLzNodes - 1;                         /
 inline constexpr std::uint16_t kLzMaxFreq = 0x8000;
 // Symbol 256 + n is a match of n + 3 bytes.
 inline constexpr std::uint16_t kLzMatchBase = 256 - (kLzThreshold + 1);
-// The ring starts as spaces up to this position, where writing begins.
-inline constexpr std::uint32_t kLzRingStart = kLzRingSize - kLzMaxMatch;
 
 // The adaptive Huffman tree. Nodes sit in `freq` order (never decreasing);
 // son[n] >= kLzNodes marks a leaf of symbol son[n] - kLzNodes, else the
