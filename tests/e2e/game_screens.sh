@@ -3,7 +3,8 @@
 # reference shots in tests/reference (headless runs on virtual time repeat
 # exactly): the title sequence, the notices, the playing screen in EGA and
 # CGA, chosen by switch, by the adapter and by the host shell, the help pages
-# and the quit prompt, with the screen under each pop-up given back.
+# and the quit prompt, with the screen under each pop-up given back and the
+# panel's buttons and keys at work.
 # VISTREL_UPDATE_REFERENCE=1 writes the shots as the new references instead.
 set -euo pipefail
 build="$1"
@@ -49,6 +50,11 @@ for shot in game_title.png game_notice.png game_playing_ega.png game_help.png ga
 done
 matches ega after_help.png game_playing_ega.png
 matches ega after_quit.png game_playing_ega.png
+matches ega after_scores.png game_playing_ega.png
+matches ega after_about.png game_playing_ega.png
+matches ega after_sound.png game_playing_ega.png
+cmp -s "$work/ega/sound_off.png" "$reference/game_playing_ega.png" &&
+  fail "the sound button did not change with F2"
 
 run cga 3 game_mode.script /c
 matches cga playing.png game_playing_cga.png
