@@ -160,9 +160,11 @@ KeyCode ViewText(StringList list, int& topLine, std::string_view title, bool all
           ShowKeyHelp(KeyHelpView);
           break;
         case key::F5:
+          // Without printing F5 is simply ignored, not a wrong key.
           if (!allowPrint) {
-            key = 0;
-          } else if (printByCaller) {
+            break;
+          }
+          if (printByCaller) {
             result = key::F5;
             done = true;
           } else {

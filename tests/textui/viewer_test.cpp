@@ -167,7 +167,9 @@ TEST_F(ViewTextTest, AMainMenuEntryClosesTheViewerWithZero) {
             key::Esc);
 }
 
-TEST_F(ViewTextTest, F5GoesBackToTheCallerOrBeepsWithoutPrinting) {
+// Without printing F5 is no key of the viewer's: it neither prints nor
+// counts as a wrong key, while a key the viewer has no use for beeps.
+TEST_F(ViewTextTest, F5GoesBackToTheCallerOrDoesNothingWithoutPrinting) {
   int top = 7;
   EXPECT_EQ(Run(NumberedLines(40), top, {[] { pc::PushKey(key::F5); }}, true, true), key::F5);
   EXPECT_EQ(top, 7);
@@ -175,7 +177,9 @@ TEST_F(ViewTextTest, F5GoesBackToTheCallerOrBeepsWithoutPrinting) {
   const std::uint32_t toneLoads = pc::Machine().pit.channel[2].writes;
   EXPECT_EQ(Run(NumberedLines(40), top, {[] { pc::PushKey(key::F5); }, Press(key::Esc)}), key::Esc);
   EXPECT_EQ(seen, std::vector<int>{7});
-  EXPECT_EQ(pc::Machine().pit.channel[2].writes, toneLoads + 1);  // one beep
+  EXPECT_EQ(pc::Machine().pit.channel[2].writes, toneLoads);
+  EXPECT_EQ(Run(NumberedLines(40), top, {[] { pc::PushKey(0x3C00); }, Press(key::Esc)}), key::Esc);
+  EXPECT_EQ(pc::Machine().pit.channel[2].writes, toneLoads + 1);  // F2: one beep
 }
 
 TEST_F(ViewTextTest, F5PrintsTheListAsGivenAndStays) {
