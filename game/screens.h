@@ -1,8 +1,7 @@
 // What the rules and the main loop need of the game's screens: the picture set
 // with its cell backgrounds, the sound button, the pop-up boxes, the line
-// editor and the pages. The screen modules fill this table when the program
-// starts (InstallScreens); until then Screens() is null and the game cannot
-// go past its start-up. Tests install a recording double.
+// editor and the pages. The program's entry installs the game's own screens
+// (GameScreens) before anything runs; tests install a recording double.
 #pragma once
 
 #include <cstdint>

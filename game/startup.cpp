@@ -162,7 +162,6 @@ int ZandoleMain(const std::vector<std::string>& arguments) {
   StartSound(choices);
   ChooseVideoMode();
   SeedRandom();
-  if (Screens() == nullptr) GameExit("zandole: the game's screens are not built yet.");
   Screens()->LoadGraphicsSet(Game().VideoMode);
   ShowPlayingScreen();
   MainLoop();
