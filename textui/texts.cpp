@@ -143,7 +143,7 @@ constexpr std::string_view kHelpLines[] = {
     "\003~Using a Mouse~",
     "\003\002=============\002",
     "",
-    "Everything can be done with the mouse as well: click a menu",
+    "Most things can be done with the mouse as well: click a menu",
     "item to choose it, a button to press it, a field of a",
     "data-entry screen to move to it, and a name in the file",
     "lists to pick it; click it again to take it. Click the",
