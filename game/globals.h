@@ -37,6 +37,8 @@ struct GameGlobals {
   // Set by the graphics set-up once the graphics mode is on; until then the
   // exit draws nothing.
   bool GraphicsEntered = false;
+  // The window was closed once and the quit prompt was asked for.
+  bool CloseAsked = false;
   MouseState mouse{};
 };
 

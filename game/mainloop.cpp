@@ -2,6 +2,7 @@
 
 #include "engine/mouse.h"
 #include "engine/sound.h"
+#include "game/exit.h"
 #include "game/globals.h"
 #include "game/highscores.h"
 #include "game/input.h"
@@ -100,6 +101,7 @@ void RunAction(Action action) {
     case Action::Quit:
       if (screens.AskYesNo("Are you sure you want to quit (Y/N)?") == 'Y')
         Game().GameState = kStateQuit;
+      Game().CloseAsked = false;
       break;
   }
 }
@@ -125,6 +127,16 @@ void MainLoopPass() {
 
 void MainLoop() {
   while (Game().GameState > kStateQuit) MainLoopPass();
+}
+
+void HostQuit(pc::QuitReason reason) {
+  constexpr std::uint16_t kEscKeyWord = 0x011B;
+  if (reason == pc::QuitReason::Close && !Game().CloseAsked) {
+    Game().CloseAsked = true;
+    pc::PushKey(kEscKeyWord);
+    return;
+  }
+  GameExit();
 }
 
 }  // namespace game

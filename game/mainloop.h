@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/machine.h"
+
 namespace game {
 
 // What the function keys and the six panel buttons do, top button first.
@@ -15,5 +17,9 @@ void PanelClick(std::uint16_t x, std::uint16_t y);
 void MainLoopPass();
 // Passes until the player quits.
 void MainLoop();
+// The host asks the game to end. Closing the window asks as Esc does; a
+// second close before the answer, or a signal, ends at once through GameExit,
+// so the high scores are saved either way.
+void HostQuit(pc::QuitReason reason);
 
 }  // namespace game

@@ -152,7 +152,7 @@ void ChooseVideoMode() {
 
 int ZandoleMain(const std::vector<std::string>& arguments) {
   SetFatalHandler(GameExit);
-  pc::SetQuitHandler([](pc::QuitReason) { GameExit(); });
+  pc::SetQuitHandler(HostQuit);
   SD_OpenAudio();
   SD_Init();
   StartupChoices choices;

@@ -8,6 +8,7 @@
 
 #include "platform/font.h"
 #include "platform/headless/console.h"
+#include "platform/host_signals.h"
 #include "platform/keys.h"
 #include "platform/png_writer.h"
 #include "platform/program.h"
@@ -173,6 +174,7 @@ SdlFrontEnd::~SdlFrontEnd() {
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (started_) {
+    ReleaseQuitSignals();
     SDL_Quit();
   }
 }
@@ -181,6 +183,9 @@ void SdlFrontEnd::Start() {
   started_ = true;
   const bool display =
       std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  // Signals are the program's to answer (a signal ends the game at once,
+  // closing the window asks first), so SDL must not turn them into a close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!display || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "%s: no display to open a window on (use --headless, or --terminal)\n",
                  name_.c_str());
@@ -205,6 +210,7 @@ void SdlFrontEnd::Start() {
     throw ProgramExit{1};
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  CatchQuitSignals();
   OpenAudio();
 }
 
@@ -436,6 +442,9 @@ void SdlFrontEnd::Idle(Ticks until) {
     while (SDL_PollEvent(&event) != 0) {
       HandleEvent(event);
     }
+  }
+  if (const int signal = TakeQuitSignal(); signal != 0) {
+    RequestQuit(QuitReason::Signal, 128 + signal);
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/cp437.h"
 #include "platform/headless/console.h"
+#include "platform/host_signals.h"
 #include "platform/keys.h"
 #include "platform/program.h"
 
@@ -32,12 +33,10 @@ constexpr std::uint16_t kMonoText = 0xB000;
 constexpr int kPresentsPerSecond = 60;
 constexpr std::uint32_t kRefreshCheckEvery = 512;
 
-volatile std::sig_atomic_t g_quit_signal = 0;
 volatile std::sig_atomic_t g_resized = 0;
 struct termios g_saved_termios;
 bool g_have_termios = false;
 
-void OnQuitSignal(int signal) { g_quit_signal = signal; }
 void OnResize(int) { g_resized = 1; }
 
 void OnCrash(int signal) {
@@ -104,9 +103,7 @@ void TerminalFrontEnd::Start() {
              : COLORS >= 16 ? ColourDepth::Sixteen
                             : ColourDepth::Eight;
   }
-  std::signal(SIGINT, OnQuitSignal);
-  std::signal(SIGTERM, OnQuitSignal);
-  std::signal(SIGHUP, OnQuitSignal);
+  CatchQuitSignals();
   std::signal(SIGWINCH, OnResize);
   for (const int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
     std::signal(s, OnCrash);
@@ -294,7 +291,7 @@ void TerminalFrontEnd::ReadInput(int timeout_ms) {
     if (n > 0) {
       decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
     } else if (n == 0) {
-      g_quit_signal = SIGHUP;  // the terminal went away
+      NoteQuitSignal(SIGHUP);  // the terminal went away
     }
   } else if (ready == 0 && decoder_.Pending()) {
     decoder_.Flush();
@@ -314,9 +311,7 @@ void TerminalFrontEnd::Idle(Ticks until) {
   const int timeout_ms =
       left <= 0 ? 0 : static_cast<int>(std::min<Ticks>(left * 1000 / kTimerClockHz + 1, 1000));
   ReadInput(timeout_ms);
-  if (g_quit_signal != 0) {
-    const int signal = g_quit_signal;
-    g_quit_signal = 0;
+  if (const int signal = TakeQuitSignal(); signal != 0) {
     RequestQuit(QuitReason::Signal, 128 + signal);
   }
 }

@@ -162,3 +162,21 @@ TEST_F(MainLoopTest, WaitKeyOrClickNeedsAFreshClickOrAKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainLoopTest, ClosingTheWindowAsksAndASecondCloseOrASignalEnds) {
+  game::HostQuit(pc::QuitReason::Close);
+  EXPECT_EQ(ActionOfPass(), game::Action::Quit);  // answered No: the game goes on
+  EXPECT_GT(game::Game().GameState, game::kStateQuit);
+  game::HostQuit(pc::QuitReason::Close);  // asks again after a No
+  EXPECT_EQ(ActionOfPass(), game::Action::Quit);
+  game::HostQuit(pc::QuitReason::Close);
+  EXPECT_EQ(ExitStatusOf([] { game::HostQuit(pc::QuitReason::Close); }), 0);
+}
+
+TEST_F(MainLoopTest, ASignalEndsAtOnce) {
+  EXPECT_EQ(ExitStatusOf([] { game::HostQuit(pc::QuitReason::Signal); }), 0);
+}
+
+}  // namespace
