@@ -38,7 +38,8 @@ t kill-session -t run
 t new-session -d -s run -x 100 -y 30 \
   "TERM=xterm-256color $build/bin/pccheck --terminal; echo \"EXIT=\$?\"; sleep 30"
 wait_for "Key none"
-pkill -TERM -x pccheck
+# Only this pane's program: other tests may run a pccheck of their own.
+pkill -TERM -P "$(t display-message -p -t run '#{pane_pid}')" -x pccheck
 wait_for "EXIT=143"
 
 # Too small a terminal shows a notice instead of a broken screen.
