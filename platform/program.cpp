@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "platform/dos_data.h"
-#include "platform/headless/console.h"
+#include "platform/console_out.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/script.h"
 #include "platform/headless/sound_recording.h"
@@ -357,7 +357,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   SetSoundListener(nullptr);
   // The terminal and the window are given back before anything more is printed.
   front_end.reset();
-  headless::EndConsole();
+  EndConsole();
   EndPrintJob();
   SyncShellBlock();
   if (recording && !recording->Finish(Now())) {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <utility>
 
-#include "platform/headless/console.h"
+#include "platform/console_out.h"
 #include "platform/headless/text_screen.h"
 #include "platform/mouse.h"
 #include "platform/png_writer.h"

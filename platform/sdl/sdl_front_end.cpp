@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "platform/font.h"
-#include "platform/headless/console.h"
+#include "platform/console_out.h"
 #include "platform/host_signals.h"
 #include "platform/keys.h"
 #include "platform/png_writer.h"
@@ -408,7 +408,7 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlFrontEnd::Refresh() {
-  headless::FlushConsole();
+  FlushConsole();
   if (!started_) {
     // The first picture a program draws opens the window, before it waits.
     if (Peek(kBiosDataSeg, kBdaVideoMode) == 0x03) {
@@ -426,7 +426,7 @@ void SdlFrontEnd::Refresh() {
 }
 
 void SdlFrontEnd::Idle(Ticks until) {
-  headless::FlushConsole();
+  FlushConsole();
   if (!started_) {
     Start();
   }

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/headless/console.h"
+#include "platform/console_out.h"
 #include "platform/host_signals.h"
 #include "platform/keys.h"
 #include "platform/program.h"
@@ -257,7 +257,7 @@ void TerminalFrontEnd::Present(bool force) {
 
 void TerminalFrontEnd::Refresh() {
   if (!active_) {
-    headless::FlushConsole();  // before the screen is taken over, text goes out as it comes
+    FlushConsole();  // before the screen is taken over, text goes out as it comes
     return;
   }
   if (++refresh_calls_ % kRefreshCheckEvery != 0) {
@@ -303,7 +303,7 @@ void TerminalFrontEnd::ReadInput(int timeout_ms) {
 
 void TerminalFrontEnd::Idle(Ticks until) {
   if (!started_) {
-    headless::FlushConsole();
+    FlushConsole();
     Start();
   }
   Present(true);

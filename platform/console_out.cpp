@@ -1,4 +1,4 @@
-#include "platform/headless/console.h"
+#include "platform/console_out.h"
 
 #include <cstdio>
 #include <string>
@@ -6,7 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/machine.h"
 
-namespace pc::headless {
+namespace pc {
 namespace {
 
 struct ConsoleState {
@@ -35,4 +35,4 @@ void EndConsole() {
   g_console = ConsoleState{};
 }
 
-}  // namespace pc::headless
+}  // namespace pc
