@@ -3,19 +3,7 @@
 # as code page 437, the terminal given back at the end and on SIGTERM.
 set -eu
 build=$1
-command -v tmux >/dev/null || { echo "tmux is missing"; exit 1; }
-work=$(mktemp -d)
-socket="$work/tmux.sock"
-trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-t() { tmux -S "$socket" "$@"; }
-screen() { t capture-pane -t run -p; }
-wait_for() {  # wait_for TEXT: up to 10 s
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  echo "not on the screen: $1"; screen; exit 1
-}
+source "$(dirname "$0")/lib/tmux.sh"
 
 t new-session -d -s run -x 100 -y 30 \
   "TERM=xterm-256color $build/bin/pccheck --terminal; echo \"EXIT=\$?\"; sleep 30"

@@ -3,29 +3,14 @@
 # picture, the CGA mode shows at 640 x 200, Esc ends it with status 0.
 set -eu
 build=$1
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "$tool is missing"; exit 1; }
-done
-work=$(mktemp -d)
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=$display SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
-# The X and D-Bus libraries SDL loads keep some memory to the end of the
-# process; leak checking is for our code and the unit tests do it.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+SDL_AUDIODRIVER=disk  # records what the audio device plays
+source "$(dirname "$0")/lib/xvfb.sh"
+export SDL_DISKAUDIOFILE=$work/audio.raw
 
 cd "$work"
 "$build/bin/pccheck" --window &
 program=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^pccheck$' 2>/dev/null | tail -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "no window appeared"; exit 1; }
+find_window pccheck
 # No window manager runs here: the pointer over the window gives it the keys.
 xdotool mousemove --window "$window" 100 100
 xdotool windowfocus "$window" 2>/dev/null || true

@@ -4,27 +4,12 @@
 # by SIGTERM. Both end with status 0 and the high scores saved.
 set -eu
 build=$1
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "$tool is missing"; exit 1; }
-done
-work=$(mktemp -d)
-display=:$((200 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0  # see window_pccheck.sh
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/lib/xvfb.sh"
 
 start_game() {
   "$build/bin/zandole" --window --dir "$work/game" &
   program=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^zandole$' 2>/dev/null | tail -n 1) && [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "no window appeared"; exit 1; }
+  find_window zandole
   xdotool mousemove --window "$window" 5 5
   sleep 1
   # The title and the notice pages: Space moves on.
