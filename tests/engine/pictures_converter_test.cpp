@@ -58,16 +58,16 @@ TEST(PictureColours, CgaKeepsBlackAndWhiteAndDithersTheRest) {
 }
 
 TEST(PictureLayout, RowsHoldTheirPlanesInTurnMostSignificantBitFirst) {
-  pictures::EntrySpec spec;
-  spec.name = "T.PIC";
-  spec.count = 2;
-  spec.mode = Mode::kEga;
+  pictures::EntryShape shape;
+  shape.name = "T.PIC";
+  shape.count = 2;
+  shape.mode = Mode::kEga;
   // Two pictures of 9 x 1 side by side: a white pixel at x 0 and a light
   // red one (12 = planes 2 and 3) at x 8 of the first; the second blank.
   RgbImage sheet = Plain(18, 1);
   sheet.pixels[0] = 0xFFFFFF;
   sheet.pixels[8] = pc::PaletteColour(12);
-  const auto bytes = pictures::EncodeEntry(spec, sheet, 2, "t.png");
+  const auto bytes = pictures::EncodeEntry(shape, sheet, 2, "t.png");
   const std::vector<std::uint8_t> header = {1, 0, 9, 0, 0, 3, 0};
   ASSERT_EQ(bytes.size(), 7u + 2 * 12);
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 7), header);
@@ -76,8 +76,8 @@ TEST(PictureLayout, RowsHoldTheirPlanesInTurnMostSignificantBitFirst) {
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 19, bytes.end()),
             std::vector<std::uint8_t>(12, 0));
 
-  spec.mode = Mode::kCga;
-  const auto cga = pictures::EncodeEntry(spec, sheet, 2, "t.png");
+  shape.mode = Mode::kCga;
+  const auto cga = pictures::EncodeEntry(shape, sheet, 2, "t.png");
   const std::vector<std::uint8_t> cga_first = {0x80, 0x80, 0};
   ASSERT_EQ(cga.size(), 7u + 2 * 3);
   EXPECT_EQ(std::vector<std::uint8_t>(cga.begin() + 7, cga.begin() + 10), cga_first);
@@ -102,10 +102,10 @@ TEST(PictureSizes, SheetsThatDoNotFitTheirEntryAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    const pictures::EntrySpec* spec = pictures::FindEntry(c.entry);
-    ASSERT_NE(spec, nullptr);
+    const pictures::EntryShape* shape = pictures::FindEntry(c.entry);
+    ASSERT_NE(shape, nullptr);
     const std::string message = Refusal(
-        [&] { pictures::EncodeEntry(*spec, Plain(c.width, c.height), c.columns, "sheet.png"); });
+        [&] { pictures::EncodeEntry(*shape, Plain(c.width, c.height), c.columns, "sheet.png"); });
     EXPECT_EQ(message.rfind("sheet.png: ", 0), 0u) << message;
     EXPECT_NE(message.find(c.says), std::string::npos) << message;
   }

@@ -36,14 +36,14 @@ std::vector<ManifestLine> ParseManifest(std::string_view text, const std::string
       throw PictureError(where + "expected ENTRY MODE FILE [COLUMNS]");
     }
     ManifestLine entry;
-    entry.spec = FindEntry(fields[0]);
-    if (entry.spec == nullptr) throw PictureError(where + "no picture entry " + fields[0]);
-    if (fields[1] != ModeName(entry.spec->mode)) {
-      throw PictureError(where + entry.spec->name + " is an " +
-                         std::string(ModeName(entry.spec->mode)) + " entry, not " + fields[1]);
+    entry.shape = FindEntry(fields[0]);
+    if (entry.shape == nullptr) throw PictureError(where + "no picture entry " + fields[0]);
+    if (fields[1] != ModeName(entry.shape->mode)) {
+      throw PictureError(where + entry.shape->name + " is an " +
+                         std::string(ModeName(entry.shape->mode)) + " entry, not " + fields[1]);
     }
-    if (!seen.insert(entry.spec->name).second) {
-      throw PictureError(where + entry.spec->name + " is named twice");
+    if (!seen.insert(entry.shape->name).second) {
+      throw PictureError(where + entry.shape->name + " is named twice");
     }
     entry.file = fields[2];
     if (fields.size() == 4) {
@@ -53,8 +53,8 @@ std::vector<ManifestLine> ParseManifest(std::string_view text, const std::string
     lines.push_back(entry);
   }
   std::string missing;
-  for (const EntrySpec& spec : PictureTable()) {
-    if (seen.count(spec.name) == 0) missing += " " + spec.name;
+  for (const EntryShape& shape : PictureTable()) {
+    if (seen.count(shape.name) == 0) missing += " " + shape.name;
   }
   if (!missing.empty()) throw PictureError(manifest + ": no sheet for" + missing);
   return lines;
@@ -68,7 +68,7 @@ std::vector<ConvertedEntry> ConvertManifest(const std::filesystem::path& manifes
   for (const ManifestLine& line : ParseManifest(text, manifest.string())) {
     const std::string file = (manifest.parent_path() / line.file).string();
     entries.push_back(
-        {line.spec->name, EncodeEntry(*line.spec, ReadPng(file), line.columns, file)});
+        {line.shape->name, EncodeEntry(*line.shape, ReadPng(file), line.columns, file)});
   }
   return entries;
 }

@@ -19,7 +19,7 @@
 namespace pictures {
 
 struct ManifestLine {
-  const EntrySpec* spec = nullptr;
+  const EntryShape* shape = nullptr;
   std::string file;
   int columns = 1;
 };

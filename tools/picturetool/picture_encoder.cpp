@@ -34,24 +34,24 @@ int PixelValue(Mode mode, std::uint32_t rgb, int x, int y) {
   return mode == Mode::kEga ? EgaColour(rgb) : (CgaPixel(rgb, x, y) ? 1 : 0);
 }
 
-void CheckSize(const EntrySpec& spec, int width, int height, const std::string& file) {
-  const std::string prefix = file + ": " + spec.name;
-  if ((spec.width != 0 && width != spec.width) || (spec.height != 0 && height != spec.height)) {
-    throw PictureError(prefix + " needs pictures of " + Size(spec.width, spec.height) +
+void CheckSize(const EntryShape& shape, int width, int height, const std::string& file) {
+  const std::string prefix = file + ": " + shape.name;
+  if ((shape.width != 0 && width != shape.width) || (shape.height != 0 && height != shape.height)) {
+    throw PictureError(prefix + " needs pictures of " + Size(shape.width, shape.height) +
                        " pixels, not " + Size(width, height));
   }
-  if ((spec.max_width != 0 && width > spec.max_width) ||
-      (spec.max_height != 0 && height > spec.max_height)) {
-    throw PictureError(prefix + " may be at most " + Size(spec.max_width, spec.max_height) +
+  if ((shape.max_width != 0 && width > shape.max_width) ||
+      (shape.max_height != 0 && height > shape.max_height)) {
+    throw PictureError(prefix + " may be at most " + Size(shape.max_width, shape.max_height) +
                        " pixels, not " + Size(width, height));
   }
-  const std::size_t bytes = PictureBytes(spec.mode, width, height);
-  if (spec.picture_bytes != 0 && bytes != spec.picture_bytes) {
-    throw PictureError(prefix + " needs " + std::to_string(spec.picture_bytes) +
+  const std::size_t bytes = PictureBytes(shape.mode, width, height);
+  if (shape.picture_bytes != 0 && bytes != shape.picture_bytes) {
+    throw PictureError(prefix + " needs " + std::to_string(shape.picture_bytes) +
                        " bytes a picture, but " + Size(width, height) + " pixels take " +
-                       std::to_string(bytes) + " in " + std::string(ModeName(spec.mode)));
+                       std::to_string(bytes) + " in " + std::string(ModeName(shape.mode)));
   }
-  const std::size_t total = kHeaderBytes + bytes * static_cast<std::size_t>(spec.count);
+  const std::size_t total = kHeaderBytes + bytes * static_cast<std::size_t>(shape.count);
   if (total > kMaxEntryBytes) {
     throw PictureError(prefix + " would take " + std::to_string(total) +
                        " bytes, more than one 64 KiB segment holds");
@@ -86,38 +86,38 @@ bool CgaPixel(std::uint32_t rgb, int x, int y) {
   return brightness > threshold;
 }
 
-std::vector<std::uint8_t> EncodeEntry(const EntrySpec& spec, const RgbImage& sheet, int columns,
+std::vector<std::uint8_t> EncodeEntry(const EntryShape& shape, const RgbImage& sheet, int columns,
                                       const std::string& file) {
-  if (columns < 1 || columns > spec.count) {
-    throw PictureError(file + ": " + spec.name + " holds " + std::to_string(spec.count) +
-                       " pictures, so a sheet row holds 1 to " + std::to_string(spec.count));
+  if (columns < 1 || columns > shape.count) {
+    throw PictureError(file + ": " + shape.name + " holds " + std::to_string(shape.count) +
+                       " pictures, so a sheet row holds 1 to " + std::to_string(shape.count));
   }
-  const int rows = (spec.count + columns - 1) / columns;
+  const int rows = (shape.count + columns - 1) / columns;
   if (sheet.width % columns != 0 || sheet.height % rows != 0) {
-    throw PictureError(file + ": a sheet of " + Size(columns, rows) + " pictures of " + spec.name +
+    throw PictureError(file + ": a sheet of " + Size(columns, rows) + " pictures of " + shape.name +
                        " cannot be " + Size(sheet.width, sheet.height) + " pixels");
   }
   const int width = sheet.width / columns;
   const int height = sheet.height / rows;
-  CheckSize(spec, width, height, file);
+  CheckSize(shape, width, height, file);
 
   const int bytes_per_row = BytesPerRow(width);
-  const int planes = Planes(spec.mode);
+  const int planes = Planes(shape.mode);
   std::vector<std::uint8_t> out;
   out.reserve(kHeaderBytes +
-              PictureBytes(spec.mode, width, height) * static_cast<std::size_t>(spec.count));
+              PictureBytes(shape.mode, width, height) * static_cast<std::size_t>(shape.count));
   Put16(out, height);
   Put16(out, width);
   out.push_back(0);  // alignment: every row starts at its first byte's top bit
   Put16(out, bytes_per_row);
-  for (int picture = 0; picture < spec.count; ++picture) {
+  for (int picture = 0; picture < shape.count; ++picture) {
     const int left = picture % columns * width;
     const int top = picture / columns * height;
     for (int y = 0; y < height; ++y) {
       for (int plane = 0; plane < planes; ++plane) {
         std::vector<std::uint8_t> row(static_cast<std::size_t>(bytes_per_row), 0);
         for (int x = 0; x < width; ++x) {
-          if ((PixelValue(spec.mode, sheet.At(left + x, top + y), x, y) >> plane & 1) != 0) {
+          if ((PixelValue(shape.mode, sheet.At(left + x, top + y), x, y) >> plane & 1) != 0) {
             row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
           }
         }

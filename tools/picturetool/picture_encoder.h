@@ -23,7 +23,7 @@ bool CgaPixel(std::uint32_t rgb, int x, int y);
 // `columns` a row, in cells of one size; cells past the last picture are
 // not read. Throws PictureError, naming `file`, when the sheet or its
 // pictures do not have the size the entry demands.
-std::vector<std::uint8_t> EncodeEntry(const EntrySpec& spec, const RgbImage& sheet, int columns,
+std::vector<std::uint8_t> EncodeEntry(const EntryShape& shape, const RgbImage& sheet, int columns,
                                       const std::string& file);
 
 }  // namespace pictures

@@ -26,20 +26,20 @@ constexpr std::array<EntryKind, 6> kKinds = {{
     {"HANDS", 8, 1144, 286, 0, 0, 0, 0},
 }};
 
-std::vector<EntrySpec> BuildTable() {
-  std::vector<EntrySpec> table;
+std::vector<EntryShape> BuildTable() {
+  std::vector<EntryShape> table;
   for (const Mode mode : {Mode::kEga, Mode::kCga}) {
     for (const EntryKind& kind : kKinds) {
-      EntrySpec spec;
-      spec.name = std::string(mode == Mode::kEga ? "E_" : "C_") + std::string(kind.base) + ".PIC";
-      spec.mode = mode;
-      spec.count = kind.count;
-      spec.picture_bytes = mode == Mode::kEga ? kind.ega_bytes : kind.cga_bytes;
-      spec.width = kind.width;
-      spec.height = kind.height;
-      spec.max_width = kind.max_width;
-      spec.max_height = kind.max_height;
-      table.push_back(spec);
+      EntryShape shape;
+      shape.name = std::string(mode == Mode::kEga ? "E_" : "C_") + std::string(kind.base) + ".PIC";
+      shape.mode = mode;
+      shape.count = kind.count;
+      shape.picture_bytes = mode == Mode::kEga ? kind.ega_bytes : kind.cga_bytes;
+      shape.width = kind.width;
+      shape.height = kind.height;
+      shape.max_width = kind.max_width;
+      shape.max_height = kind.max_height;
+      table.push_back(shape);
     }
   }
   return table;
@@ -58,14 +58,14 @@ std::size_t PictureBytes(Mode mode, int width, int height) {
          static_cast<std::size_t>(Planes(mode));
 }
 
-std::span<const EntrySpec> PictureTable() {
-  static const std::vector<EntrySpec> table = BuildTable();
+std::span<const EntryShape> PictureTable() {
+  static const std::vector<EntryShape> table = BuildTable();
   return table;
 }
 
-const EntrySpec* FindEntry(std::string_view name) {
-  for (const EntrySpec& spec : PictureTable()) {
-    if (spec.name == name) return &spec;
+const EntryShape* FindEntry(std::string_view name) {
+  for (const EntryShape& shape : PictureTable()) {
+    if (shape.name == name) return &shape;
   }
   return nullptr;
 }

@@ -16,7 +16,7 @@ inline constexpr int kEgaPlanes = 4;
 inline constexpr int kCgaPlanes = 1;
 inline constexpr int kHeaderBytes = 7;  // height, width, alignment, bytes per row
 
-struct EntrySpec {
+struct EntryShape {
   std::string name;
   Mode mode = Mode::kEga;
   int count = 1;
@@ -37,8 +37,8 @@ int BytesPerRow(int width);
 std::size_t PictureBytes(Mode mode, int width, int height);
 
 // The twelve entries, EGA first, in the order the game loads them.
-std::span<const EntrySpec> PictureTable();
+std::span<const EntryShape> PictureTable();
 // Null for a name that is not in the table.
-const EntrySpec* FindEntry(std::string_view name);
+const EntryShape* FindEntry(std::string_view name);
 
 }  // namespace pictures
