@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
-#include "platform/font.h"
 #include "platform/console_out.h"
+#include "platform/font.h"
 #include "platform/host_signals.h"
 #include "platform/keys.h"
 #include "platform/png_writer.h"
@@ -397,9 +398,12 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& event) {
       const std::uint16_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
                                 : event.button.button == SDL_BUTTON_RIGHT ? 2
                                                                           : 0;
-      std::uint16_t buttons = Machine().mouse.buttons;
-      buttons = event.type == SDL_MOUSEBUTTONDOWN ? (buttons | bit) : (buttons & ~bit);
-      SetMouseButtons(buttons);
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        buttons_.Press(bit, Now());
+      } else {
+        buttons_.Release(bit, Now());
+      }
+      SetMouseButtons(buttons_.Buttons(Now()));
       break;
     }
     default:
@@ -433,6 +437,9 @@ void SdlFrontEnd::Idle(Ticks until) {
   if (Now() - last_check_ >= kTimerClockHz / kPresentsPerSecond || dirty_) {
     Present(false);
   }
+  if (const std::optional<Ticks> release = buttons_.NextRelease()) {
+    until = std::min(until, *release);
+  }
   const Ticks left = until - Now();
   const int timeout_ms =
       left <= 0 ? 0 : static_cast<int>(std::min<Ticks>(left * 1000 / kTimerClockHz + 1, 1000));
@@ -443,6 +450,7 @@ void SdlFrontEnd::Idle(Ticks until) {
       HandleEvent(event);
     }
   }
+  if (buttons_.NextRelease()) SetMouseButtons(buttons_.Buttons(Now()));
   if (const int signal = TakeQuitSignal(); signal != 0) {
     RequestQuit(QuitReason::Signal, 128 + signal);
   }

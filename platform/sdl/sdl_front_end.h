@@ -12,6 +12,7 @@
 
 #include "platform/audio/sound_renderer.h"
 #include "platform/machine.h"
+#include "platform/sdl/button_hold.h"
 #include "platform/sdl/layout.h"
 #include "platform/video_out.h"
 
@@ -60,6 +61,7 @@ class SdlFrontEnd final : public FrontEnd {
   Ticks last_check_ = 0;  // when the picture was last compared with the one shown
   std::uint32_t refresh_calls_ = 0;
   bool fullscreen_ = false;
+  ButtonHold buttons_;
 
   SDL_AudioDeviceID audio_ = 0;
   std::mutex audio_mutex_;
