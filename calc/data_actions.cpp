@@ -1,5 +1,8 @@
 #include "calc/data_actions.h"
 
+#include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "calc/app_state.h"
@@ -19,10 +22,12 @@ namespace dos = pc::dos;
 constexpr std::string_view kDataMask = "*.LDG";
 constexpr std::string_view kSaveTitle = "\x0BSave data file";
 constexpr std::string_view kLoadTitle = "\x0ALoad data file";
-// Names of the files a save writes before they take their place.
+// Names of a save's own files: a new file until it is complete, the copy of
+// an old one until the save is over.
 constexpr char kSparePrefix[] = "~LEDG";
 constexpr char kSpareExtension[] = ".TMP";
 constexpr int kSpareNames = 1000;
+constexpr std::size_t kCopyChunk = 4096;
 
 textui::KeyCode DataFileDialog(std::string_view title) {
   AppState& app = App();
@@ -42,34 +47,70 @@ std::string SpareName(std::string_view directory) {
   return path;
 }
 
-// A file the user may not write is not replaced either: it is refused as
-// writing it in place would be.
-std::uint16_t CheckWritable(const std::string& path) {
-  const dos::Result opened = dos::Open(path, dos::Access::Write);
-  if (!opened.ok()) return IoResult(opened);
-  dos::Close(static_cast<std::uint16_t>(opened.value));
-  return 0;
+// How a copy ended: Refused when the user cancelled before `to` was opened,
+// Failed when he cancelled later.
+enum class Copy { Done, Refused, Failed };
+
+// Copies the file at `from` into `to` (created, or truncated where it is)
+// and flushes it.
+Copy CopyFile(const std::string& from, const std::string& to) {
+  std::uint16_t in = 0;
+  if (!RepeatUntilDone([&] {
+        const dos::Result r = dos::Open(from, dos::Access::Read);
+        in = static_cast<std::uint16_t>(r.value);
+        return IoResult(r);
+      })) {
+    return Copy::Refused;
+  }
+  std::uint16_t out = 0;
+  if (!RepeatUntilDone([&] {
+        const dos::Result r = dos::Create(to);
+        out = static_cast<std::uint16_t>(r.value);
+        return IoResult(r);
+      })) {
+    dos::Close(in);
+    return Copy::Refused;
+  }
+  std::array<std::uint8_t, kCopyChunk> chunk{};
+  std::int32_t offset = 0;
+  bool copied = true;
+  for (std::size_t got = chunk.size(); copied && got == chunk.size();
+       offset += static_cast<std::int32_t>(got)) {
+    copied = RepeatUntilDone([&] {
+      const dos::Result at = dos::Seek(in, offset, dos::Origin::Start);
+      if (!at.ok()) return IoResult(at);
+      const dos::Result r = dos::Read(in, chunk);
+      got = r.value;
+      return dos::IoResultOf(r.error, dos::Operation::Read);
+    });
+    if (copied && got > 0) {
+      copied = RepeatUntilDone([&] {
+        const dos::Result at = dos::Seek(out, offset, dos::Origin::Start);
+        if (!at.ok()) return IoResult(at);
+        const dos::Result r = dos::Write(out, std::span{chunk}.first(got));
+        if (!r.ok()) return dos::IoResultOf(r.error, dos::Operation::Write);
+        return r.value == got ? std::uint16_t{0} : dos::kIoDiskFull;
+      });
+    }
+  }
+  if (copied) {
+    copied = RepeatUntilDone(
+        [out] { return dos::IoResultOf(dos::Commit(out).error, dos::Operation::Write); });
+  }
+  dos::Close(in);
+  NoteResult(IoResult(dos::Close(out)));
+  if (DiskCheck() != 0) copied = false;
+  return copied ? Copy::Done : Copy::Failed;
 }
 
-// The written file takes the old one's place: the old one moves aside, the
-// new one takes its name, and only then is the old one deleted. When the
-// new one cannot take the name, the old one gets it back.
-bool PutInPlace(const std::string& written, const std::string& path, bool replacing,
-                std::string_view directory) {
-  std::string aside;
-  if (replacing) {
-    aside = SpareName(directory);
-    if (!RepeatUntilDone([&] { return IoResult(dos::Rename(path, aside)); })) return false;
+// Puts the copy of the old file back after a failed save. Should that fail
+// too, the copy takes the old file's name, and failing that it stays.
+void PutBack(const std::string& copy, const std::string& path) {
+  if (CopyFile(copy, path) == Copy::Done) {
+    dos::Delete(copy);
+  } else if (dos::Delete(path).ok()) {
+    dos::Rename(copy, path);
   }
-  if (!RepeatUntilDone([&] { return IoResult(dos::Rename(written, path)); })) {
-    if (replacing) dos::Rename(aside, path);
-    return false;
-  }
-  if (replacing) {
-    NoteResult(IoResult(dos::Delete(aside)));
-    DiskCheck();  // the data is saved whatever the answer
-  }
-  return true;
 }
 
 bool WriteRecords(std::uint16_t handle) {
@@ -122,23 +163,46 @@ bool WriteDataFile(std::string_view directory, std::string_view name) {
   const bool replacing = dos::Exists(path);
   if (replacing && Ask(textui::MsgOverwrite) != kAnswerYes) return false;
 
-  const std::string written = SpareName(directory);
+  // A new file is written under a spare name and takes its own once it is
+  // complete. An old one is written where it is, so that it keeps its
+  // permissions and a link keeps its target; a copy of it made first is
+  // put back if the save fails.
+  const std::string spare = SpareName(directory);
+  if (replacing) {
+    const Copy copy = CopyFile(path, spare);
+    if (copy != Copy::Done) {
+      dos::Delete(spare);
+      if (copy == Copy::Refused) return false;
+      ShowStatus(std::string{name} + " not saved. Choose a menu option");
+      return false;
+    }
+  }
+  const std::string& target = replacing ? path : spare;
   std::uint16_t handle = 0;
   const bool created = RepeatUntilDone([&] {
-    if (replacing) {
-      if (const std::uint16_t refused = CheckWritable(path)) return refused;
-    }
-    const dos::Result r = dos::Create(written);
+    const dos::Result r = dos::Create(target);
     handle = static_cast<std::uint16_t>(r.value);
     return IoResult(r);
   });
-  if (!created) return false;
+  if (!created) {
+    dos::Delete(spare);  // the old file was not opened: it is as it was
+    return false;
+  }
 
   bool saved = WriteRecords(handle);
   NoteResult(IoResult(dos::Close(handle)));
   if (DiskCheck() != 0) saved = false;
-  if (saved) saved = PutInPlace(written, path, replacing, directory);
-  if (!saved) dos::Delete(written);
+  if (replacing) {
+    if (saved) {
+      NoteResult(IoResult(dos::Delete(spare)));
+      DiskCheck();  // the data is saved whatever the answer
+    } else {
+      PutBack(spare, path);
+    }
+  } else {
+    if (saved) saved = RepeatUntilDone([&] { return IoResult(dos::Rename(spare, path)); });
+    if (!saved) dos::Delete(spare);
+  }
   ShowStatus(std::string{name} +
              (saved ? " saved. Choose a menu option" : " not saved. Choose a menu option"));
   return saved;

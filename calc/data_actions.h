@@ -13,10 +13,11 @@ textui::KeyCode SaveDataFile();
 textui::KeyCode LoadDataFile();
 
 // Writes every value into the file `name` in `directory` and reports the
-// outcome in the status box; true when the file holds them all. The values
-// go to a new file beside it first, which takes the old one's place only
-// once all of it is written and flushed, so a failed or cancelled save
-// leaves the old file as it was.
+// outcome in the status box; true when the file holds them all. A new file
+// gets its name only once all of it is written and flushed. An existing
+// file is written in place, keeping its permissions and, for a link, its
+// target; it is copied aside first and put back if the save fails or is
+// cancelled, so that it is left as it was.
 bool WriteDataFile(std::string_view directory, std::string_view name);
 // Reads every value from the file; true when all were read. A cancelled
 // load keeps the values read before the failure.

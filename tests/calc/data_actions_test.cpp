@@ -87,7 +87,8 @@ TEST_F(DataActionsTest, OverwriteQuestion) {
 }
 
 // Disk errors while saving: the box with its text; Continue repeats the
-// step, Cancel ends the save and the old file stays as it was.
+// step, Cancel ends the save and the old file stays as it was (a new file
+// is not made at all).
 TEST_F(DataActionsTest, FailedSaveLeavesTheOldFile) {
   struct Case {
     const char* what;
@@ -95,6 +96,7 @@ TEST_F(DataActionsTest, FailedSaveLeavesTheOldFile) {
     const char* keys;
     const char* message;
     bool saved;
+    bool replacing = true;
   };
   using On = pc::dos::Fault::On;
   const Case cases[] = {
@@ -102,34 +104,72 @@ TEST_F(DataActionsTest, FailedSaveLeavesTheOldFile) {
       {"full disk once, Continue", {On::Write, ENOSPC, 1, ""}, "o", "Disk full.", true},
       {"create fails", {On::Create, EIO, -1, ""}, "c", "Hardware failure.", false},
       {"close fails", {On::Close, EIO, 1, "~LEDG"}, "o", "Hardware failure.", false},
+      {"writing in place fails", {On::Write, EIO, 1, "OLD.LDG"}, "c", "Hardware failure.", false},
+      {"putting the old file back fails too",
+       {On::Write, EIO, -1, "OLD.LDG"},
+       "c c",
+       "Hardware failure.",
+       false},
       {"new file cannot take the name",
        {On::Rename, EACCES, -1, "~LEDG000"},
        "o c",
        "File access denied.",
+       false,
        false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     pc::dos::ClearFaults();
-    Put("OLD.LDG", "the old file");
+    std::filesystem::remove(dir_ / "OLD.LDG");
+    if (c.replacing) Put("OLD.LDG", "the old file");
     FillGroups();
     pc::dos::InjectFault(c.fault);
     ui_test::Clear();
     ScriptedInput input;
-    Keys(input, "y");  // the overwrite question
-    input.Pause(kPressHalts);
+    if (c.replacing) {
+      Keys(input, "y");  // the overwrite question
+      input.Pause(kPressHalts);
+    }
     bool shown = false;
     Sees(input, c.message, shown);
     Keys(input, c.keys);
     EXPECT_EQ(calc::WriteDataFile(calc::App().CurrentDir, "OLD.LDG"), c.saved);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(Get("OLD.LDG"), c.saved ? RecordsInMemory() : "the old file");
-    EXPECT_EQ(Names(), NameList{"OLD.LDG"});
+    if (c.saved) {
+      EXPECT_EQ(Get("OLD.LDG"), RecordsInMemory());
+    } else if (c.replacing) {
+      EXPECT_EQ(Get("OLD.LDG"), "the old file");
+    }
+    EXPECT_EQ(Names(), c.replacing || c.saved ? NameList{"OLD.LDG"} : NameList{});
     const bool created = std::string_view{c.what} != "create fails";
     EXPECT_EQ(
         StatusLine().find(c.saved ? "OLD.LDG saved." : "OLD.LDG not saved.") != std::string::npos,
         created);
   }
+}
+
+// Saving over a file writes into that file: a private file stays private,
+// and a link keeps pointing at the file it names, which gets the figures.
+TEST_F(DataActionsTest, SaveKeepsTheFileItReplaces) {
+  std::filesystem::create_directory(dir_ / "elsewhere");
+  Put("elsewhere/REAL.LDG", "the old file");
+  std::filesystem::create_symlink("elsewhere/REAL.LDG", dir_ / "LINK.LDG");
+  Put("PRIVATE.LDG", "the old file");
+  ::chmod((dir_ / "PRIVATE.LDG").c_str(), 0600);
+  FillGroups();
+  for (const char* name : {"LINK.LDG", "PRIVATE.LDG"}) {
+    SCOPED_TRACE(name);
+    ScriptedInput input;
+    Keys(input, "y");
+    EXPECT_TRUE(calc::WriteDataFile(calc::App().CurrentDir, name));
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "LINK.LDG"));
+  EXPECT_EQ(Get("elsewhere/REAL.LDG"), RecordsInMemory());
+  struct stat st {};
+  ASSERT_EQ(::stat((dir_ / "PRIVATE.LDG").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(Get("PRIVATE.LDG"), RecordsInMemory());
+  EXPECT_EQ(Names(), (NameList{"LINK.LDG", "PRIVATE.LDG", "elsewhere"}));
 }
 
 // Refusals at the start: nothing is written, no status is shown.
