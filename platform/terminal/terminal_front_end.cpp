@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/cp437.h"
 #include "platform/console_out.h"
+#include "platform/cp437.h"
 #include "platform/host_signals.h"
 #include "platform/keys.h"
 #include "platform/program.h"
@@ -32,6 +32,7 @@ constexpr std::uint16_t kColourText = 0xB800;
 constexpr std::uint16_t kMonoText = 0xB000;
 constexpr int kPresentsPerSecond = 60;
 constexpr std::uint32_t kRefreshCheckEvery = 512;
+constexpr std::size_t kMostWaitingKeys = 4096;
 
 volatile std::sig_atomic_t g_resized = 0;
 struct termios g_saved_termios;
@@ -274,12 +275,26 @@ void TerminalFrontEnd::Deliver(const Event& event) {
     SetMouseButtons(event.mouse.buttons);
     return;
   }
-  if (const std::uint16_t word = KeyWordOf(event.key); word != 0) {
-    PushKey(word);
+  if (const std::uint16_t word = KeyWordOf(event.key);
+      word != 0 && waiting_keys_.size() < kMostWaitingKeys) {
+    waiting_keys_.push_back(word);
+    FeedKeys();
+  }
+}
+
+// Moves waiting keys into the keyboard buffer as far as it has room.
+void TerminalFrontEnd::FeedKeys() {
+  while (!waiting_keys_.empty() && PushKey(waiting_keys_.front())) {
+    waiting_keys_.pop_front();
   }
 }
 
 void TerminalFrontEnd::ReadInput(int timeout_ms) {
+  const std::size_t waiting = waiting_keys_.size();
+  FeedKeys();
+  if (waiting_keys_.size() != waiting) {
+    timeout_ms = 0;  // the program has keys to read
+  }
   if (decoder_.Pending()) {
     timeout_ms = std::min(timeout_ms, kEscDelayMs);
   }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,7 @@ class TerminalFrontEnd final : public FrontEnd {
   void PlaceCursor(int columns, int rows);
   void ReadInput(int timeout_ms);
   void Deliver(const Event& event);
+  void FeedKeys();
   short PairFor(std::uint8_t attribute);
 
   std::string name_;
@@ -53,6 +55,9 @@ class TerminalFrontEnd final : public FrontEnd {
   std::uint32_t refresh_calls_ = 0;
   Ticks last_present_ = 0;
   Decoder decoder_;
+  // Keys the keyboard buffer had no room for yet: a paste comes faster
+  // than any typist.
+  std::deque<std::uint16_t> waiting_keys_;
   bool mouse_reporting_ = false;
 };
 
