@@ -32,6 +32,9 @@ void MouseService(Regs& regs) {
   if (!mouse.installed) {
     return;
   }
+  if (mouse.calls.size() >= MouseDriver::kCallsKept) {
+    mouse.calls.erase(mouse.calls.begin(), mouse.calls.begin() + MouseDriver::kCallsKept / 2);
+  }
   mouse.calls.push_back({regs.ax, regs.bx, regs.cx, regs.dx});
   switch (regs.ax) {
     case 0x0000: {

@@ -2,6 +2,7 @@
 // text pointer, and a record of the calls a program made.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +24,10 @@ struct MouseDriver {
   std::uint16_t pointer_type = 0;
   std::uint16_t screen_mask = 0x77FF;
   std::uint16_t cursor_mask = 0x7700;
+  // The latest calls, for tests and for front ends to see that the mouse is
+  // used; the oldest half is dropped when it fills, so a long run stays small.
   std::vector<MouseCall> calls;
+  static constexpr std::size_t kCallsKept = 4096;
 
   bool PointerShown() const { return show_level >= 0; }
 };

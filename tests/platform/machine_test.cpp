@@ -359,6 +359,19 @@ TEST(MouseDriver, ShowLevelWindowAndCallsAreKept) {
   EXPECT_EQ(pc::Machine().mouse.calls.size(), 6u);
 }
 
+TEST(MouseDriver, TheCallLogKeepsTheLatestCallsOnly) {
+  pc::Reset();
+  for (std::uint16_t i = 0; i < 3 * pc::MouseDriver::kCallsKept; ++i) {
+    pc::Regs regs;
+    regs.ax = 0x0003;
+    regs.bx = i;
+    pc::Interrupt(0x33, regs);
+  }
+  const auto& calls = pc::Machine().mouse.calls;
+  EXPECT_LE(calls.size(), pc::MouseDriver::kCallsKept);
+  EXPECT_EQ(calls.back().bx, 3 * pc::MouseDriver::kCallsKept - 1);
+}
+
 TEST(MouseDriver, WithoutADriverTheVectorPointsAtAnIret) {
   pc::Reset({.mouse = false});
   const pc::FarPtr v = pc::GetVector(0x33);
