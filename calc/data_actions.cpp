@@ -22,12 +22,10 @@ namespace dos = pc::dos;
 constexpr std::string_view kDataMask = "*.LDG";
 constexpr std::string_view kSaveTitle = "\x0BSave data file";
 constexpr std::string_view kLoadTitle = "\x0ALoad data file";
-// Names of a save's own files: a new file until it is complete, the copy of
-// an old one until the save is over.
+// The name of a save's own file until it is complete.
 constexpr char kSparePrefix[] = "~LEDG";
 constexpr char kSpareExtension[] = ".TMP";
 constexpr int kSpareNames = 1000;
-constexpr std::size_t kCopyChunk = 4096;
 
 textui::KeyCode DataFileDialog(std::string_view title) {
   AppState& app = App();
@@ -45,72 +43,6 @@ std::string SpareName(std::string_view directory) {
     if (!dos::Exists(path)) break;
   }
   return path;
-}
-
-// How a copy ended: Refused when the user cancelled before `to` was opened,
-// Failed when he cancelled later.
-enum class Copy { Done, Refused, Failed };
-
-// Copies the file at `from` into `to` (created, or truncated where it is)
-// and flushes it.
-Copy CopyFile(const std::string& from, const std::string& to) {
-  std::uint16_t in = 0;
-  if (!RepeatUntilDone([&] {
-        const dos::Result r = dos::Open(from, dos::Access::Read);
-        in = static_cast<std::uint16_t>(r.value);
-        return IoResult(r);
-      })) {
-    return Copy::Refused;
-  }
-  std::uint16_t out = 0;
-  if (!RepeatUntilDone([&] {
-        const dos::Result r = dos::Create(to);
-        out = static_cast<std::uint16_t>(r.value);
-        return IoResult(r);
-      })) {
-    dos::Close(in);
-    return Copy::Refused;
-  }
-  std::array<std::uint8_t, kCopyChunk> chunk{};
-  std::int32_t offset = 0;
-  bool copied = true;
-  for (std::size_t got = chunk.size(); copied && got == chunk.size();
-       offset += static_cast<std::int32_t>(got)) {
-    copied = RepeatUntilDone([&] {
-      const dos::Result at = dos::Seek(in, offset, dos::Origin::Start);
-      if (!at.ok()) return IoResult(at);
-      const dos::Result r = dos::Read(in, chunk);
-      got = r.value;
-      return dos::IoResultOf(r.error, dos::Operation::Read);
-    });
-    if (copied && got > 0) {
-      copied = RepeatUntilDone([&] {
-        const dos::Result at = dos::Seek(out, offset, dos::Origin::Start);
-        if (!at.ok()) return IoResult(at);
-        const dos::Result r = dos::Write(out, std::span{chunk}.first(got));
-        if (!r.ok()) return dos::IoResultOf(r.error, dos::Operation::Write);
-        return r.value == got ? std::uint16_t{0} : dos::kIoDiskFull;
-      });
-    }
-  }
-  if (copied) {
-    copied = RepeatUntilDone(
-        [out] { return dos::IoResultOf(dos::Commit(out).error, dos::Operation::Write); });
-  }
-  dos::Close(in);
-  NoteResult(IoResult(dos::Close(out)));
-  if (DiskCheck() != 0) copied = false;
-  return copied ? Copy::Done : Copy::Failed;
-}
-
-// Puts the copy of the old file back after a failed save. Should that fail
-// too, the copy takes the old file's name, and failing that it stays.
-void PutBack(const std::string& copy, const std::string& path) {
-  if (CopyFile(copy, path) == Copy::Done) {
-    dos::Delete(copy);
-  } else if (dos::Delete(path).ok()) {
-    dos::Rename(copy, path);
-  }
 }
 
 bool WriteRecords(std::uint16_t handle) {
@@ -163,46 +95,28 @@ bool WriteDataFile(std::string_view directory, std::string_view name) {
   const bool replacing = dos::Exists(path);
   if (replacing && Ask(textui::MsgOverwrite) != kAnswerYes) return false;
 
-  // A new file is written under a spare name and takes its own once it is
-  // complete. An old one is written where it is, so that it keeps its
-  // permissions and a link keeps its target; a copy of it made first is
-  // put back if the save fails.
-  const std::string spare = SpareName(directory);
-  if (replacing) {
-    const Copy copy = CopyFile(path, spare);
-    if (copy != Copy::Done) {
-      dos::Delete(spare);
-      if (copy == Copy::Refused) return false;
-      ShowStatus(std::string{name} + " not saved. Choose a menu option");
-      return false;
-    }
-  }
-  const std::string& target = replacing ? path : spare;
+  // The records go to a file of our own beside the one they replace, which
+  // takes its place in one step only once all of it is written and flushed:
+  // a full disk, a Cancel or a crash midway leaves the old file as it was.
+  // Replacing keeps the old file's permissions, and a link its target.
+  const std::string spare =
+      SpareName(replacing ? dos::ReplacementDirectory(path) : std::string{directory});
   std::uint16_t handle = 0;
   const bool created = RepeatUntilDone([&] {
-    const dos::Result r = dos::Create(target);
+    const dos::Result r = dos::Create(spare);
     handle = static_cast<std::uint16_t>(r.value);
     return IoResult(r);
   });
-  if (!created) {
-    dos::Delete(spare);  // the old file was not opened: it is as it was
-    return false;
-  }
+  if (!created) return false;
 
   bool saved = WriteRecords(handle);
   NoteResult(IoResult(dos::Close(handle)));
   if (DiskCheck() != 0) saved = false;
-  if (replacing) {
-    if (saved) {
-      NoteResult(IoResult(dos::Delete(spare)));
-      DiskCheck();  // the data is saved whatever the answer
-    } else {
-      PutBack(spare, path);
-    }
-  } else {
-    if (saved) saved = RepeatUntilDone([&] { return IoResult(dos::Rename(spare, path)); });
-    if (!saved) dos::Delete(spare);
+  if (saved) {
+    saved = RepeatUntilDone(
+        [&] { return IoResult(replacing ? dos::Replace(spare, path) : dos::Rename(spare, path)); });
   }
+  if (!saved) dos::Delete(spare);
   ShowStatus(std::string{name} +
              (saved ? " saved. Choose a menu option" : " not saved. Choose a menu option"));
   return saved;

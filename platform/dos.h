@@ -74,9 +74,18 @@ Result Close(std::uint16_t handle);                                       // 3Eh
 Result Commit(std::uint16_t handle);                                      // 68h
 Result Delete(std::string_view path);                                     // 41h
 Result Rename(std::string_view from, std::string_view to);                // 56h
-Result GetDeviceInfo(std::uint16_t handle);                               // 4400h, value = info
-Result SetDeviceInfo(std::uint16_t handle, std::uint16_t info);           // 4401h
-Result GetAttributes(std::string_view path);  // 4300h, value = attributes
+// Puts the file `from` in the place of the existing file `to` in one step, so
+// that a crash leaves either the old file or the new one, never part of one.
+// When `to` is a link, the file it points to is replaced and the link stays;
+// `from` takes the permission bits of the file it replaces. `from` must lie in
+// ReplacementDirectory(to). A file that may not be written is refused (5).
+Result Replace(std::string_view from, std::string_view to);
+// Where a replacement for `path` is written: the directory of the file a link
+// points to, else the path's own; ends in "/".
+std::string ReplacementDirectory(std::string_view path);
+Result GetDeviceInfo(std::uint16_t handle);                      // 4400h, value = info
+Result SetDeviceInfo(std::uint16_t handle, std::uint16_t info);  // 4401h
+Result GetAttributes(std::string_view path);                     // 4300h, value = attributes
 bool Exists(std::string_view path);
 void DiskReset();  // 0Dh
 

@@ -104,11 +104,10 @@ TEST_F(DataActionsTest, FailedSaveLeavesTheOldFile) {
       {"full disk once, Continue", {On::Write, ENOSPC, 1, ""}, "o", "Disk full.", true},
       {"create fails", {On::Create, EIO, -1, ""}, "c", "Hardware failure.", false},
       {"close fails", {On::Close, EIO, 1, "~LEDG"}, "o", "Hardware failure.", false},
-      {"writing in place fails", {On::Write, EIO, 1, "OLD.LDG"}, "c", "Hardware failure.", false},
-      {"putting the old file back fails too",
-       {On::Write, EIO, -1, "OLD.LDG"},
-       "c c",
-       "Hardware failure.",
+      {"the new file cannot take the old one's place",
+       {On::Rename, EACCES, -1, "~LEDG000"},
+       "o c",
+       "File access denied.",
        false},
       {"new file cannot take the name",
        {On::Rename, EACCES, -1, "~LEDG000"},
@@ -148,7 +147,7 @@ TEST_F(DataActionsTest, FailedSaveLeavesTheOldFile) {
   }
 }
 
-// Saving over a file writes into that file: a private file stays private,
+// Saving over a file replaces the file itself: a private file stays private,
 // and a link keeps pointing at the file it names, which gets the figures.
 TEST_F(DataActionsTest, SaveKeepsTheFileItReplaces) {
   std::filesystem::create_directory(dir_ / "elsewhere");
