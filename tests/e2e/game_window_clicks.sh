@@ -16,13 +16,21 @@ fail() {
 mkdir -p "$work/headless"
 cat >"$work/help.script" <<'SCRIPT'
 wait 500
+screenshot title.png
 key Space
 wait 500
+screenshot notices.png
 key Esc
 wait 500
+screenshot playing.png
 key F1
 wait 300
 screenshot help.png
+key Esc
+wait 300
+key Esc
+wait 300
+screenshot quit.png
 SCRIPT
 (cd "$work/headless" && "$build/bin/zandole" --script "$work/help.script" --dir "$work/headless/game" /E) \
   >/dev/null 2>&1 || true
@@ -34,8 +42,10 @@ program=$!
 find_window zandole
 # No window manager runs here: the pointer over the window gives it the keys.
 xdotool mousemove --window "$window" 5 5
-sleep 1
-for _ in $(seq 6); do xdotool key space; sleep 0.5; done
+shows "$work/game" "$work/headless/title.png" || fail "the window never showed the title"
+xdotool key space
+shows "$work/game" "$work/headless/notices.png" || fail "the window never showed the notices"
+xdotool key Escape
 
 # tap BUTTON X Y: press and release at once, at (X, Y) of the picture.
 tap() {
@@ -45,19 +55,17 @@ tap() {
   sleep 0.7
 }
 
+shows "$work/game" "$work/headless/playing.png" || fail "the window never showed the playing screen"
 tap 1 100 85
-xdotool key Print
-for _ in $(seq 30); do ls "$work"/game/screenshot-*.png >/dev/null 2>&1 && break; sleep 0.1; done
-shot=$(ls "$work"/game/screenshot-*.png 2>/dev/null | head -n 1)
-[ -n "$shot" ] || fail "PrintScreen saved no picture"
-cmp -s "$shot" "$work/headless/help.png" || fail "a tap on Help did not open the help"
+shows "$work/game" "$work/headless/help.png" || fail "a tap on Help did not open the help"
 tap 3 100 85
+shows "$work/game" "$work/headless/playing.png" || fail "a right tap did not leave the help"
 tap 1 100 155
+shows "$work/game" "$work/headless/quit.png" || fail "a tap on Quit did not ask"
 tap 1 100 155
 
 status=0
-for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$program" 2>/dev/null; then
+if ! ends_within 15; then
   kill -TERM "$program"
   wait "$program" || true
   fail "taps on Quit and Yes did not end the game"

@@ -7,38 +7,39 @@ SDL_AUDIODRIVER=disk  # records what the audio device plays
 source "$(dirname "$0")/lib/xvfb.sh"
 export SDL_DISKAUDIOFILE=$work/audio.raw
 
+# The CGA picture as a headless run shoots it, to compare the window's with.
+mkdir -p "$work/headless"
+printf 'key 2\nwait 200\nscreenshot cga.png\nkey Esc\n' > "$work/headless/cga.script"
+(cd "$work/headless" && "$build/bin/pccheck" --script cga.script) >/dev/null 2>&1
 cd "$work"
 "$build/bin/pccheck" --window &
 program=$!
 find_window pccheck
 # No window manager runs here: the pointer over the window gives it the keys.
 xdotool mousemove --window "$window" 100 100
-xdotool windowfocus "$window" 2>/dev/null || true
 sleep 0.3
 xdotool key 2
-for _ in $(seq 5); do
-  sleep 0.5
-  xdotool key Print
-  for _ in $(seq 20); do ls screenshot-*.png >/dev/null 2>&1 && break 2; sleep 0.1; done
-done
-shot=$(ls screenshot-*.png | head -n 1)
-size=$(file "$shot")
-echo "$size"
-echo "$size" | grep -q "640 x 200" || { echo "the screenshot is not the CGA picture"; exit 1; }
+shows "$work" "$work/headless/cga.png" || { echo "the window does not show the CGA picture"; exit 1; }
+echo "the window shows the CGA picture at 640 x 200"
 # The speaker tone reaches the audio device.
 xdotool key s
 sleep 1
 xdotool key Escape
+ends_within 30 || { kill -KILL "$program"; echo "pccheck did not end"; exit 1; }
 status=0
 wait $program || status=$?
 [ "$status" -eq 0 ] || { echo "pccheck ended with $status"; exit 1; }
-loudest=0
-seconds=$(( $(stat -c %s "$work/audio.raw") / 88200 ))
-for s in $(seq 0 "$seconds"); do
-  read -r _ rms _ hz < <("$build/bin/wavcheck" "$work/audio.raw" $((s * 1000)) $((s * 1000 + 1000)))
-  if [ "${rms%.*}" -gt "$loudest" ]; then loudest=${rms%.*}; pitch=$hz; fi
+# Some tenth of a second of the recording holds the tone (a slow build may
+# break it up elsewhere, when the stream is anchored again).
+heard=""
+tenths=$(( $(stat -c %s "$work/audio.raw") / 8820 ))
+for s in $(seq 0 "$tenths"); do
+  read -r _ rms _ hz < <("$build/bin/wavcheck" "$work/audio.raw" $((s * 100)) $((s * 100 + 100)))
+  if awk -v r="$rms" -v h="$hz" 'BEGIN { exit !(r > 2000 && h > 435 && h < 445) }'; then
+    heard="rms $rms, $hz Hz at $((s * 100)) ms"
+    break
+  fi
 done
-echo "loudest second of the audio device: rms $loudest, $pitch Hz"
-[ "$loudest" -gt 2000 ] && awk -v h="$pitch" 'BEGIN { exit !(h > 400 && h < 480) }' ||
-  { echo "the speaker tone did not reach the audio device"; exit 1; }
+[ -n "$heard" ] || { echo "the speaker tone did not reach the audio device"; exit 1; }
+echo "the audio device played the tone: $heard"
 echo "window run passed"

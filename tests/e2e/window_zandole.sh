@@ -6,17 +6,29 @@ set -eu
 build=$1
 source "$(dirname "$0")/lib/xvfb.sh"
 
+# The screens a player passes through, shot in a headless run to compare with.
+mkdir -p "$work/headless"
+printf 'wait 500\nscreenshot title.png\nkey Space\nwait 500\nscreenshot notices.png\nkey Esc\nwait 500\nscreenshot playing.png\n' \
+  > "$work/headless/screens.script"
+(cd "$work/headless" && "$build/bin/zandole" --script screens.script --dir "$work/headless/game") \
+  >/dev/null 2>&1 || true
+[ -f "$work/headless/playing.png" ] || { echo "the headless run took no shots"; exit 1; }
+
 start_game() {
   "$build/bin/zandole" --window --dir "$work/game" &
   program=$!
   find_window zandole
   xdotool mousemove --window "$window" 5 5
-  sleep 1
-  # The title and the notice pages: Space moves on.
-  for _ in $(seq 6); do xdotool key space; sleep 0.5; done
+  # The title, then the notice pages: Space moves on, Esc leaves them.
+  shows "$work/game" "$work/headless/title.png" || { echo "no title in the window"; exit 1; }
+  xdotool key space
+  shows "$work/game" "$work/headless/notices.png" || { echo "no notices in the window"; exit 1; }
+  xdotool key Escape
+  shows "$work/game" "$work/headless/playing.png" || { echo "no playing screen"; exit 1; }
 }
 
 expect_status() {
+  ends_within 30 || { kill -KILL "$program"; echo "zandole did not end"; exit 1; }
   local status=0
   wait "$program" || status=$?
   [ "$status" -eq "$1" ] || { echo "zandole ended with $status, not $1"; exit 1; }
@@ -24,9 +36,13 @@ expect_status() {
 }
 
 start_game
-xdotool key F4; sleep 0.3; xdotool key 1 Return; sleep 1.5
+xdotool key F4; sleep 0.5; xdotool key 1 Return; sleep 1.5
 xdotool key Left Left; sleep 0.3; xdotool key space; sleep 1
-xdotool key Escape; sleep 0.5; xdotool key y
+# Esc asks, Y answers; on a slow build the question may come late, so ask again.
+for _ in $(seq 10); do
+  kill -0 "$program" 2>/dev/null || break
+  xdotool key Escape; sleep 1; xdotool key y; sleep 1
+done
 expect_status 0
 echo "played and quit"
 

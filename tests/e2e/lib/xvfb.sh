@@ -24,3 +24,28 @@ find_window() {
   done
   echo "no window appeared"; exit 1
 }
+
+# shows DIR PICTURE: presses PrintScreen until the screenshot the program saves
+# in DIR equals PICTURE (a headless run's shot of the same screen), up to 20 s
+# for slow builds; false if it never does.
+shows() {
+  local dir=$1 picture=$2 shot
+  for _ in $(seq 40); do
+    rm -f "$dir"/screenshot-*.png
+    xdotool key Print
+    for _ in $(seq 10); do ls "$dir"/screenshot-*.png >/dev/null 2>&1 && break; sleep 0.1; done
+    shot=$(ls "$dir"/screenshot-*.png 2>/dev/null | head -n 1)
+    [ -n "$shot" ] && cmp -s "$shot" "$picture" && return 0
+    sleep 0.4
+  done
+  return 1
+}
+
+# ends_within SECONDS: waits for $program to end; false if it is still running.
+ends_within() {
+  for _ in $(seq $(($1 * 10))); do
+    kill -0 "$program" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
