@@ -57,7 +57,12 @@ int Quit() {
     return Ask(textui::MsgQuit) == kAnswerYes ? kResultQuit : kResultNone;
   }
   const textui::KeyCode answer = Ask(textui::MsgDataChanged);
-  if (answer == kAnswerYes) return SaveDataFile();
+  if (answer == kAnswerYes) {
+    // The dialog's name field leaves its own pointer behind.
+    const textui::KeyCode key = SaveDataFile();
+    textui::SetTextPointer(textui::PointerDiamond);
+    return key;
+  }
   if (answer == kNo) return kResultQuit;
   return kResultNone;
 }
