@@ -7,25 +7,8 @@
 set -u
 build=$1
 source=$2
-ledgerly="$build/bin/ledgerly"
 scripts="$source/tests/e2e/calc_files"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-run() {  # run SCRIPT [ARGS...]: the run must end with status 0
-  local script=$1
-  shift
-  "$ledgerly" --headless --script "$scripts/$script" "$@" >"$work/out" 2>&1
-  local status=$?
-  [ "$status" -eq 0 ] || fail "$script: status $status: $(cat "$work/out")"
-}
+source "$source/tests/e2e/lib/ledgerly.sh"
 
 same() {  # same FILE EXPECTED
   cmp -s "$1" "$2" || fail "$1 differs from $(basename "$2")"
@@ -47,7 +30,4 @@ run errors.txt --printer printed.prn
 [ "$(ls)" = "$(printf '%s\n' FULL.RPT HOUSE.LDG LEDGERLY.RPT OLD.LDG SHORT.LDG command.rpt out printed.prn)" ] ||
   fail "the directory holds: $(ls | tr '\n' ' ')"
 
-if [ "$failures" -eq 0 ]; then
-  echo "calc_files: all checks passed"
-fi
-exit $((failures > 0))
+finish calc_files

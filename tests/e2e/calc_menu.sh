@@ -6,25 +6,8 @@
 set -u
 build=$1
 source=$2
-ledgerly="$build/bin/ledgerly"
 scripts="$source/tests/e2e/calc_menu"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-run() {  # run SCRIPT [ARGS...]: the run must end with status 0
-  local script=$1
-  shift
-  "$ledgerly" --headless --script "$scripts/$script" "$@" >"$work/out" 2>&1
-  local status=$?
-  [ "$status" -eq 0 ] || fail "$script: status $status: $(cat "$work/out")"
-}
+source "$source/tests/e2e/lib/ledgerly.sh"
 
 run session.txt
 for screen in menu cash; do
@@ -46,7 +29,4 @@ block=$(od -An -tx1 -j9 -N7 shell.cfg | tr -d ' \n')
 loud=$(tail -c +45 beep.wav | od -An -v -td2 -w2 | awk '{v = $1 < 0 ? -$1 : $1} v > 2000 {n++} END {print n + 0}')
 [ "$loud" -ge 6615 ] && [ "$loud" -le 8820 ] || fail "the entry beep lasts $loud samples"
 
-if [ "$failures" -eq 0 ]; then
-  echo "calc_menu: all checks passed"
-fi
-exit $((failures > 0))
+finish calc_menu

@@ -5,16 +5,9 @@
 set -u
 build=$1
 source=$2
-ledgerly="$build/bin/ledgerly"
 fixtures="$source/tests/calc/fixtures"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+scripts=$fixtures
+source "$source/tests/e2e/lib/ledgerly.sh"
 
 # The fixtures show a form feed as <0C> and end lines with LF.
 visible() { sed -e 's/\x0c/<0C>/g' "$@"; }
@@ -56,7 +49,4 @@ expect_failure "SHORT.LDG is too short for a data file: it holds 6 of its 252 by
   --report SHORT.LDG
 [ -e OUT.RPT ] && fail "a report was written for a missing or short data file"
 
-if [ "$failures" -eq 0 ]; then
-  echo "calc_report: all checks passed"
-fi
-exit $((failures > 0))
+finish calc_report
