@@ -22,6 +22,7 @@
 #include "platform/dos.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "temp_dir.h"
 #include "textui/buttons.h"
 #include "textui/field_keys.h"
 #include "textui/frame.h"
@@ -103,45 +104,18 @@ class AppTest : public ui_test::UiTest {
 
 // The same in a temporary directory of its own, the current one, which is
 // also the calculator's current directory.
-class FileAppTest : public AppTest {
+class FileAppTest : public AppTest, protected WorkDirectory {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "calcapp-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    old_cwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    EnterWorkDirectory();
     AppTest::SetUp();
     calc::App().CurrentDir = pc::dos::CurrentDirectoryPath();
     calc::App().DialogColumn = 28;
   }
   void TearDown() override {
     AppTest::TearDown();
-    pc::dos::ClearFaults();
-    pc::dos::ResetFiles();
-    std::filesystem::current_path(old_cwd_);
-    std::filesystem::remove_all(dir_);
+    LeaveWorkDirectory();
   }
-
-  void Put(std::string_view name, std::string_view content) const {
-    std::ofstream(dir_ / name, std::ios::binary) << content;
-  }
-  std::string Get(std::string_view name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  // The names in the directory, in order.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  std::filesystem::path dir_;
-  std::filesystem::path old_cwd_;
 };
 
 }  // namespace calctest
