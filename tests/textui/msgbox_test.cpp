@@ -24,17 +24,6 @@ std::vector<std::uint8_t> ScreenBytes() {
   return {cells.begin(), cells.end()};
 }
 
-template <std::size_t N>
-std::vector<std::uint8_t> MessageList(const std::string_view (&lines)[N]) {
-  std::vector<std::uint8_t> list;
-  for (std::string_view line : lines) {
-    list.push_back(static_cast<std::uint8_t>(line.size()));
-    list.insert(list.end(), line.begin(), line.end());
-  }
-  list.push_back(kListEnd);
-  return list;
-}
-
 class MessageBoxTest : public ui_test::UiTest {
  protected:
   void SetUp() override {
@@ -213,7 +202,7 @@ TEST_F(MessageBoxTest, AnswersByClick) {
 
 TEST_F(MessageBoxTest, CloseOnAnythingFlag) {
   constexpr std::string_view lines[] = {"4!", "Notice."};
-  const auto message = MessageList(lines);
+  const auto message = ui_test::ListOf(lines);
   ScriptedInput script;
   script.Key(key::Esc);
   EXPECT_EQ(MessageBox(0, 0, message, true, false), key::Esc);
@@ -223,7 +212,7 @@ TEST_F(MessageBoxTest, CloseOnAnythingFlag) {
 
 TEST_F(MessageBoxTest, FunctionKeyButtonsAnswerToTheirOwnKey) {
   constexpr std::string_view lines[] = {"DE", "Which page?"};
-  const auto message = MessageList(lines);
+  const auto message = ui_test::ListOf(lines);
   ScriptedInput script;
   script.Key(key::Up).Pause(1).Key(0x4200).Pause(6);
   EXPECT_EQ(MessageBox(0, 0, message, true, false), 0x4200);
@@ -233,7 +222,7 @@ TEST_F(MessageBoxTest, FunctionKeyButtonsAnswerToTheirOwnKey) {
 // only takes the room of one button in its row.
 TEST_F(MessageBoxTest, DigitBeyondTheButtonTableOnlyTakesRoom) {
   constexpr std::string_view lines[] = {"0F1", "Which one?"};
-  const auto message = MessageList(lines);
+  const auto message = ui_test::ListOf(lines);
   MessageBox(0, 0, message, false, false);
   EXPECT_EQ(Buttons().SlotCount, 3);
   EXPECT_EQ(Buttons().ButtonSlots[1], ButtonYes);
@@ -256,7 +245,7 @@ TEST_F(MessageBoxTest, PlaceholdersAreExpanded) {
   SetPlaceholderP("p");
   constexpr std::string_view lines[] = {"", "^F|^E|^M|^P|^F"};
   ui_test::Clear('.', 0x17);
-  MessageBox(2, 2, MessageList(lines), false, false);
+  MessageBox(2, 2, ui_test::ListOf(lines), false, false);
   // Only the first mark of each kind is replaced; the box is 36 wide.
   EXPECT_EQ(Chars(4, 5, 29), "A:\\DATA.LDG|Disk full.|m|p|^F");
 
@@ -305,7 +294,7 @@ TEST_F(MessageBoxTest, ShowMessageKeepsTheBoxUnderneathWorking) {
 // A box whose progress bar is 30 columns wide.
 TEST_F(MessageBoxTest, ProgressBar) {
   constexpr std::string_view lines[] = {"@", "012345678901234567890123456789"};
-  MessageBox(0, 0, MessageList(lines), false, false);
+  MessageBox(0, 0, ui_test::ListOf(lines), false, false);
   const Rect bar = MessageBoxes().ProgressRect;
   ASSERT_EQ(bar.right - bar.left + 1, 30);
   EXPECT_EQ(GetCellAttr(bar.top, bar.left), 0x40);

@@ -13,15 +13,7 @@
 
 namespace texts_test {
 
-inline std::vector<std::uint8_t> ListOf(const std::vector<std::string>& lines) {
-  std::vector<std::uint8_t> list;
-  for (const std::string& line : lines) {
-    list.push_back(static_cast<std::uint8_t>(line.size()));
-    list.insert(list.end(), line.begin(), line.end());
-  }
-  list.push_back(textui::kListEnd);
-  return list;
-}
+using ui_test::ListOf;
 
 // Lines made of `prefix` and their number, counted from `from`, in `digits` digits.
 inline std::vector<std::string> Numbered(int count, int from, int digits,

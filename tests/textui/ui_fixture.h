@@ -10,10 +10,12 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 #include "textui/input.h"
 #include "textui/screen.h"
+#include "textui/stringlist.h"
 
 namespace ui_test {
 
@@ -103,5 +105,17 @@ class UiTest : public ::testing::Test {
     textui::InitTextScreen();
   }
 };
+
+// A string list of the given lines, closed by FFh.
+template <typename Lines = std::vector<std::string>>
+std::vector<std::uint8_t> ListOf(const Lines& lines) {
+  std::vector<std::uint8_t> list;
+  for (const auto& line : lines) {
+    list.push_back(static_cast<std::uint8_t>(std::size(line)));
+    list.insert(list.end(), std::begin(line), std::end(line));
+  }
+  list.push_back(textui::kListEnd);
+  return list;
+}
 
 }  // namespace ui_test
