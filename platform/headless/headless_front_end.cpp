@@ -5,12 +5,12 @@
 #include <fstream>
 #include <utility>
 
-#include "platform/console_out.h"
 #include "platform/headless/text_screen.h"
+#include "platform/host/console_out.h"
+#include "platform/host/png_writer.h"
+#include "platform/host/video_out.h"
 #include "platform/mouse.h"
-#include "platform/png_writer.h"
 #include "platform/program.h"
-#include "platform/video_out.h"
 
 namespace pc::headless {
 namespace {

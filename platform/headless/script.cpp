@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/cp437.h"
+#include "platform/host/cp437.h"
 
 namespace pc::headless {
 namespace {

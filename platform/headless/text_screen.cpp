@@ -1,6 +1,6 @@
 #include "platform/headless/text_screen.h"
 
-#include "platform/cp437.h"
+#include "platform/host/cp437.h"
 #include "platform/machine.h"
 
 namespace pc::headless {

@@ -7,11 +7,11 @@
 #include <ctime>
 #include <optional>
 
-#include "platform/console_out.h"
-#include "platform/font.h"
-#include "platform/host_signals.h"
-#include "platform/keys.h"
-#include "platform/png_writer.h"
+#include "platform/bios/font.h"
+#include "platform/host/console_out.h"
+#include "platform/host/keyboard.h"
+#include "platform/host/png_writer.h"
+#include "platform/host/signals.h"
 #include "platform/program.h"
 
 namespace pc::sdl {

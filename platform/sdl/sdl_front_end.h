@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/audio/sound_renderer.h"
+#include "platform/host/video_out.h"
 #include "platform/machine.h"
 #include "platform/sdl/button_hold.h"
 #include "platform/sdl/layout.h"
-#include "platform/video_out.h"
 
 namespace pc::sdl {
 

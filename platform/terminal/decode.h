@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/host/keyboard.h"
 
 namespace pc::terminal {
 

@@ -13,10 +13,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/console_out.h"
-#include "platform/cp437.h"
-#include "platform/host_signals.h"
-#include "platform/keys.h"
+#include "platform/host/console_out.h"
+#include "platform/host/cp437.h"
+#include "platform/host/keyboard.h"
+#include "platform/host/signals.h"
 #include "platform/program.h"
 
 namespace pc::terminal {

@@ -8,7 +8,7 @@
 #include "app_fixture.h"
 #include "calc/datafile.h"
 #include "calc/report_command.h"
-#include "platform/printer.h"
+#include "platform/host/printer.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "calc/groups.h"
 #include "calc/money_field.h"
 #include "platform/dos.h"
-#include "platform/keys.h"
+#include "platform/host/keyboard.h"
 #include "platform/machine.h"
 #include "temp_dir.h"
 #include "textui/buttons.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "pictures_support.h"
-#include "platform/png_writer.h"
+#include "platform/host/png_writer.h"
 #include "slib_support.h"
 #include "tools/picturetool/manifest.h"
 #include "tools/picturetool/picture_encoder.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "pictures_support.h"
-#include "platform/png_writer.h"
-#include "platform/video_out.h"
+#include "platform/host/png_writer.h"
+#include "platform/host/video_out.h"
 #include "slib_support.h"
 #include "tools/picturetool/rgb_image.h"
 

@@ -18,7 +18,7 @@
 #include "game/pages.h"
 #include "game/pictures.h"
 #include "game/popups.h"
-#include "platform/video_out.h"
+#include "platform/host/video_out.h"
 
 // The screen as palette indices, row by row.
 inline std::vector<int> Screen() {

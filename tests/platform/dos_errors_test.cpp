@@ -1,11 +1,10 @@
 // Host errors as DOS and the run time see them, and the critical-error hook.
-#include "platform/dos_errors.h"
-
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "dos_fixture.h"
+#include "platform/dos/errors.h"
 #include "platform/program.h"
 
 namespace {

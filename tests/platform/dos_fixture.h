@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/dos_data.h"
+#include "platform/dos/data.h"
+#include "platform/host/printer.h"
 #include "platform/machine.h"
-#include "platform/printer.h"
 
 namespace dostest {
 

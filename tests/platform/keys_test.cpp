@@ -1,8 +1,8 @@
-#include "platform/keys.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/host/keyboard.h"
 
 namespace {
 

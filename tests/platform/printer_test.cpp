@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "dos_fixture.h"
-#include "platform/dos_errors.h"
+#include "platform/dos/errors.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The host shell's stand-in on interrupt 60h, backed by a settings file.
-#include "platform/shellhost.h"
+#include "platform/bios/shellhost.h"
 
 #include <stdlib.h>
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/printer.h"
+#include "platform/host/printer.h"
 #include "texts_fixture.h"
 #include "textui/buttons.h"
 #include "textui/errortext.h"

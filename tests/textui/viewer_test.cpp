@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer.h"
+#include "platform/host/printer.h"
 #include "texts_fixture.h"
 #include "textui/buttons.h"
 #include "textui/frame.h"

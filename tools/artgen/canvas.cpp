@@ -1,6 +1,6 @@
 #include "tools/artgen/canvas.h"
 
-#include "platform/font.h"
+#include "platform/bios/font.h"
 
 namespace artgen {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/video_out.h"
+#include "platform/host/video_out.h"
 
 namespace artgen {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
+#include "platform/host/png_writer.h"
 #include "tools/artgen/canvas.h"
 #include "tools/artgen/cards.h"
 #include "tools/artgen/screen.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <limits>
 
-#include "platform/video_out.h"
+#include "platform/host/video_out.h"
 
 namespace pictures {
 namespace {

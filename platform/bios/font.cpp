@@ -2,7 +2,7 @@
 // punctuation and symbols are hand-drawn rows; the shades, line-drawing and block
 // characters (B0h-DFh) are built from a description of their strokes so that
 // neighbouring cells join up exactly.
-#include "platform/font.h"
+#include "platform/bios/font.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Host errno to DOS error codes, run-time I/O result codes, and the
 // critical-error hook.
-#include "platform/dos_errors.h"
+#include "platform/dos/errors.h"
 
 #include <sys/stat.h>
 

@@ -1,5 +1,5 @@
 // The host shell's stand-in on interrupt 60h, backed by a settings file.
-#include "platform/shellhost.h"
+#include "platform/bios/shellhost.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_host.h"
+#include "platform/dos/unique_fd.h"
 #include "platform/machine.h"
 
 namespace pc {

@@ -1,50 +1,17 @@
-// The program runner: host options, power-on, the front end, the program's
-// run and its exit.
-#include "platform/program.h"
-
-#include <unistd.h>
-
+// Host options: the "--" options of a run, parsed from the command line, and
+// the help text that lists them.
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <memory>
-#include <system_error>
 
-#include "platform/dos_data.h"
-#include "platform/console_out.h"
-#include "platform/headless/headless_front_end.h"
-#include "platform/headless/script.h"
-#include "platform/headless/sound_recording.h"
-#include "platform/printer.h"
-#include "platform/sdl/sdl_front_end.h"
-#include "platform/shellhost.h"
-#include "platform/terminal/terminal_front_end.h"
+#include "platform/program/command_line.h"
 
 namespace pc {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kExitUsage = 64;
-constexpr int kExitHostFailure = 1;
 constexpr int kMaxScale = 16;
-constexpr std::uint32_t kSecondsPerDay = 86400;
-constexpr std::string_view kPrinterEnvironment = "LEDGERLY_PRINTER";
 constexpr std::string_view kEndOfHostOptions = "--";
 
-struct CommandLine {
-  HostOptions options;
-  bool help = false;
-  bool version = false;
-};
-
-struct RunnerState {
-  HostOptions options;
-};
-
-RunnerState g_runner;
+HostOptions g_options;
 
 std::optional<std::uint32_t> ParseClock(std::string_view text) {
   std::uint32_t parts[3] = {};
@@ -80,6 +47,8 @@ bool IsValueOption(std::string_view name, const ProgramInfo& info) {
   }
   return false;
 }
+
+}  // namespace
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv,
                                             const ProgramInfo& info, std::string& error) {
@@ -211,57 +180,6 @@ void PrintHelp(const ProgramInfo& info) {
   line("--version", "show the version");
 }
 
-std::uint32_t HostSecondsOfDay() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return static_cast<std::uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) %
-         kSecondsPerDay;
-}
-
-std::optional<fs::path> DefaultGameDirectory() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
-    return fs::path(xdg) / "zandole";
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    return fs::path(home) / ".local" / "share" / "zandole";
-  }
-  return std::nullopt;
-}
-
-// The game directory becomes the current directory; the data installed next
-// to the program is where DOS looks for data files not found there.
-bool EnterGameDirectory(const HostOptions& options, std::string& error) {
-  const std::optional<fs::path> dir =
-      options.dir ? std::optional<fs::path>(*options.dir) : DefaultGameDirectory();
-  if (!dir) {
-    error = "no game directory: set HOME or XDG_DATA_HOME, or use --dir";
-    return false;
-  }
-  std::error_code ec;
-  fs::create_directories(*dir, ec);
-  if (!ec) fs::current_path(*dir, ec);
-  if (ec) {
-    error = "cannot use the game directory " + dir->string() + ": " + ec.message();
-    return false;
-  }
-  return true;
-}
-
-std::string InstalledDataDirectory() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return (exe.parent_path().parent_path() / "share" / "zandole").string();
-}
-
-void Report(const ProgramInfo& info, const std::string& message) {
-  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(info.name.size()), info.name.data(),
-               message.c_str());
-}
-
-}  // namespace
-
 std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& argv,
                                             const ProgramInfo& info, std::string& error) {
   auto line = ParseCommandLine(argv, info, error);
@@ -269,102 +187,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& argv
   return std::move(line->options);
 }
 
-const HostOptions& Options() { return g_runner.options; }
+const HostOptions& Options() { return g_options; }
 
-int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main) {
-  const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
-  std::string error;
-  auto line = ParseCommandLine(args, info, error);
-  if (!line) {
-    Report(info, error + " (see --help)");
-    return kExitUsage;
-  }
-  if (line->help) {
-    PrintHelp(info);
-    return 0;
-  }
-  if (line->version) {
-    std::printf("%.*s\n", static_cast<int>(info.version_line.size()), info.version_line.data());
-    return 0;
-  }
-  g_runner.options = std::move(line->options);
-  const HostOptions& options = g_runner.options;
-  const bool headless = options.front_end == FrontEndKind::Headless;
-
-  // The script is read and checked, and the sound file created, before
-  // anything starts: file names are taken from the directory the user
-  // started in, not the game directory.
-  std::optional<headless::Script> script;
-  if (headless) {
-    if (options.script) {
-      script = headless::LoadScript(*options.script, error);
-      if (!script) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return kExitExpectFailed;
-      }
-    } else {
-      script = headless::Script{"(no script)", {}};
-    }
-  }
-  std::unique_ptr<headless::SoundRecording> recording;
-  if (options.wav) {
-    recording = std::make_unique<headless::SoundRecording>(*options.wav);
-    if (!recording->Ok()) {
-      Report(info, "cannot write " + *options.wav);
-      return kExitHostFailure;
-    }
-  }
-  if (info.game_directory && !EnterGameDirectory(options, error)) {
-    Report(info, error);
-    return kExitHostFailure;
-  }
-
-  Config config;
-  config.time = headless ? TimeMode::Virtual : TimeMode::Real;
-  config.seconds_of_day = options.clock.value_or(headless ? 0 : HostSecondsOfDay());
-  Reset(config);
-  InstallShellStandIn();
-  if (options.printer) {
-    SetPrinterDestination(*options.printer);
-  } else if (const char* dest = std::getenv(kPrinterEnvironment.data()); dest != nullptr) {
-    SetPrinterDestination(dest);
-  }
-  if (info.game_directory) dos::SetDataDirectory(InstalledDataDirectory());
-  if (recording) {
-    SetSoundListener([&recording](const SoundEvent& event) { recording->OnSound(event); });
-  }
-
-  std::unique_ptr<FrontEnd> front_end;
-  if (headless) {
-    front_end = std::make_unique<headless::HeadlessFrontEnd>(std::move(*script));
-  } else if (options.front_end == FrontEndKind::Window) {
-    front_end = std::make_unique<sdl::SdlFrontEnd>(
-        std::string(info.name),
-        sdl::WindowOptions{.scale = options.scale, .square_pixels = options.square_pixels});
-  } else {
-    front_end = std::make_unique<terminal::TerminalFrontEnd>(std::string(info.name));
-  }
-  SetFrontEnd(front_end.get());
-
-  int status = 0;
-  try {
-    status = main(options.arguments);
-  } catch (const ProgramExit& exit) {
-    status = exit.code;
-  }
-
-  SetFrontEnd(nullptr);
-  SetSoundListener(nullptr);
-  // The terminal and the window are given back before anything more is printed.
-  front_end.reset();
-  EndConsole();
-  EndPrintJob();
-  SyncShellBlock();
-  if (recording && !recording->Finish(Now())) {
-    Report(info, "writing " + *options.wav + " failed");
-    if (status == 0) status = kExitHostFailure;
-  }
-  return status;
-}
+void SetOptions(HostOptions options) { g_options = std::move(options); }
 
 }  // namespace pc

@@ -1,4 +1,4 @@
-#include "platform/host_signals.h"
+#include "platform/host/signals.h"
 
 #include <csignal>
 

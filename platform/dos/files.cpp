@@ -8,12 +8,12 @@
 #include <limits>
 
 #include "platform/dos.h"
-#include "platform/dos_errors.h"
-#include "platform/dos_faults.h"
-#include "platform/dos_host.h"
-#include "platform/dos_paths.h"
+#include "platform/dos/errors.h"
+#include "platform/dos/faults.h"
+#include "platform/dos/paths.h"
+#include "platform/dos/unique_fd.h"
+#include "platform/host/printer.h"
 #include "platform/machine.h"
-#include "platform/printer.h"
 #include "platform/program.h"
 
 namespace pc::dos {

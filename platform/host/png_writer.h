@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/video_out.h"
+#include "platform/host/video_out.h"
 
 namespace pc {
 

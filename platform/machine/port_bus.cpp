@@ -1,7 +1,7 @@
 // The port bus: routes IN and OUT to the device models.
 #include <algorithm>
 
-#include "platform/bios.h"
+#include "platform/bios/bios.h"
 
 namespace pc {
 namespace {

@@ -1,5 +1,5 @@
 // Fault injection: operations fail as if the host had answered an errno.
-#include "platform/dos_faults.h"
+#include "platform/dos/faults.h"
 
 #include <vector>
 

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "platform/dos.h"
-#include "platform/dos_errors.h"
-#include "platform/dos_faults.h"
-#include "platform/dos_paths.h"
+#include "platform/dos/errors.h"
+#include "platform/dos/faults.h"
+#include "platform/dos/paths.h"
 
 namespace pc::dos {
 namespace {

@@ -1,5 +1,5 @@
-// The printer device: print jobs piped to a command or appended to a file.
-#include "platform/printer.h"
+// The host's printer: print jobs piped to a command or appended to a file.
+#include "platform/host/printer.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/dos_host.h"
+#include "platform/dos/unique_fd.h"
 
 extern char** environ;
 
@@ -181,10 +181,18 @@ void AbandonJob() {
   ReapCommand();
 }
 
+class HostPrinter final : public Printer {
+ public:
+  PrintOutcome Print(std::span<const std::uint8_t> bytes) override;
+  bool Finish() override;
+};
+HostPrinter g_host_printer;
+
 }  // namespace
 
 void SetPrinterDestination(std::string dest) {
-  EndPrintJob();
+  ConnectPrinter(&g_host_printer);
+  g_host_printer.Finish();
   g_printer.destination = std::move(dest);
 }
 
@@ -196,7 +204,7 @@ std::string PrinterDestination() {
                           : std::string(kDefaultFile);
 }
 
-PrintOutcome PrintBytes(std::span<const std::uint8_t> bytes) {
+PrintOutcome HostPrinter::Print(std::span<const std::uint8_t> bytes) {
   PrintOutcome outcome;
   if (bytes.empty()) {
     return outcome;
@@ -227,7 +235,7 @@ PrintOutcome PrintBytes(std::span<const std::uint8_t> bytes) {
   return outcome;
 }
 
-bool FinishPrintJob() {
+bool HostPrinter::Finish() {
   if (!g_printer.out.valid()) {
     return true;
   }
@@ -236,11 +244,6 @@ bool FinishPrintJob() {
   return closed && delivered;
 }
 
-void EndPrintJob() { FinishPrintJob(); }
-
-void ResetPrinter() {
-  EndPrintJob();
-  g_printer = PrinterState{};
-}
+void ResetPrinter() { SetPrinterDestination({}); }
 
 }  // namespace pc

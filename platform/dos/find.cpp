@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/dos_errors.h"
-#include "platform/dos_paths.h"
+#include "platform/dos/errors.h"
+#include "platform/dos/paths.h"
 
 namespace pc::dos {
 namespace {

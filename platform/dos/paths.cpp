@@ -1,5 +1,5 @@
 // Drives, directories, full-path expansion and name resolution on the host.
-#include "platform/dos_paths.h"
+#include "platform/dos/paths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/dos_data.h"
-#include "platform/dos_errors.h"
+#include "platform/dos/data.h"
+#include "platform/dos/errors.h"
 
 namespace pc::dos {
 namespace {

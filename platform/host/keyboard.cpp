@@ -1,4 +1,4 @@
-#include "platform/keys.h"
+#include "platform/host/keyboard.h"
 
 #include <array>
 #include <cctype>

@@ -1,10 +1,9 @@
 // The mouse driver (interrupt 33h) and the host's side of it.
-#include "platform/mouse.h"
-
 #include <algorithm>
 #include <utility>
 
 #include "platform/machine.h"
+#include "platform/mouse.h"
 
 namespace pc {
 namespace {

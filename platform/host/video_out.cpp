@@ -1,10 +1,10 @@
-#include "platform/video_out.h"
+#include "platform/host/video_out.h"
 
 #include <array>
 #include <cstring>
 #include <span>
 
-#include "platform/font.h"
+#include "platform/bios/font.h"
 #include "platform/machine.h"
 
 namespace pc {

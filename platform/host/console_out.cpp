@@ -1,9 +1,9 @@
-#include "platform/console_out.h"
+#include "platform/host/console_out.h"
 
 #include <cstdio>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/host/cp437.h"
 #include "platform/machine.h"
 
 namespace pc {

@@ -7,9 +7,9 @@
 #include <thread>
 #include <utility>
 
-#include "platform/bios.h"
+#include "platform/bios/bios.h"
+#include "platform/bios/font.h"
 #include "platform/dos.h"
-#include "platform/font.h"
 
 namespace pc {
 namespace {

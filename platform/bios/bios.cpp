@@ -1,5 +1,5 @@
 // The BIOS services of the stand-in PC: timer tick, keyboard, video.
-#include "platform/bios.h"
+#include "platform/bios/bios.h"
 
 #include <algorithm>
 

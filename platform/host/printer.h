@@ -1,0 +1,30 @@
+// The host's printer on LPT1. A job starts with its first byte and goes to
+// the destination: "|command args" pipes it to a command (run directly,
+// without a shell; its output is discarded), anything else names a file the
+// job is appended to. The default is "|lp" when lp is on the PATH, else the
+// file LPT1.PRN in the current directory. The DOS layer ends the job when a
+// program commits or closes an LPT1 handle and reports a job that failed then
+// as a device write fault.
+//
+// A destination that cannot be opened, a command that cannot start or stopped
+// reading, or a failed write fails the write and abandons the job; the next
+// write starts a new one. A job is not delivered when its command exited with
+// a non-zero status or the destination failed on closing.
+#pragma once
+
+#include <string>
+
+#include "platform/devices/printer_port.h"
+
+namespace pc {
+
+// Connects the host's printer to LPT1 with this destination; empty = the
+// default. A job in progress is ended first.
+void SetPrinterDestination(std::string dest);
+// The destination the next job goes to.
+std::string PrinterDestination();
+
+// Ends any job, forgets the destination and leaves the printer connected.
+void ResetPrinter();
+
+}  // namespace pc
