@@ -10,12 +10,12 @@
 #include "game/popups.h"
 #include "game/textscreen.h"
 #include "platform/machine.h"
+#include "platform/vectors.h"
 
 namespace game {
 
 namespace {
 
-constexpr std::uint8_t kCriticalVector = 0x24;
 constexpr int kPromptHeight = 28;
 constexpr int kPromptPadding = 24;  // the width beyond the text
 constexpr int kPromptTextX = 12;
@@ -42,8 +42,8 @@ CriticalModule& Critical() { return critical; }
 void ResetCritical() { critical = {}; }
 
 void InstallCriticalErrorHandler() {
-  critical.previous_handler = pc::GetVector(kCriticalVector);
-  pc::SetVector(kCriticalVector, pc::InstallHandler(CriticalErrorHandler));
+  critical.previous_handler = pc::GetVector(pc::kCriticalErrorVector);
+  pc::SetVector(pc::kCriticalErrorVector, pc::InstallHandler(CriticalErrorHandler));
 }
 
 void CriticalErrorHandler(pc::Regs& regs) {

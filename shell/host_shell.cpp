@@ -5,11 +5,11 @@
 #include <cstddef>
 
 #include "platform/machine.h"
+#include "platform/vectors.h"
 
 namespace shell {
 namespace {
 
-constexpr std::uint8_t kShellVector = 0x60;
 constexpr std::uint8_t kFunctionBlock = 0;
 constexpr std::uint8_t kFunctionSignature = 2;
 constexpr std::array<std::uint8_t, 9> kSignature{'D', 'r', 'a', 'v', 'L', 'u', 'n', 'd', 0};
@@ -25,7 +25,7 @@ ShellState g_shell;
 pc::FarPtr CallShell(std::uint8_t function) {
   pc::Regs regs;
   regs.ax = pc::Regs::Word(function, 0);
-  pc::Interrupt(kShellVector, regs);
+  pc::Interrupt(pc::kShellVector, regs);
   return pc::FarPtr{regs.es, regs.bx};
 }
 
@@ -39,7 +39,7 @@ void SetBlockByte(std::uint16_t index, std::uint8_t value) {
 
 bool Detect(std::size_t compare) {
   g_shell = ShellState{};
-  if (pc::GetVector(kShellVector).IsNull()) {
+  if (pc::GetVector(pc::kShellVector).IsNull()) {
     return false;
   }
   const pc::FarPtr signature = CallShell(kFunctionSignature);

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/machine.h"
+#include "platform/vectors.h"
 
 namespace textui {
 namespace {
 
-constexpr std::uint8_t kMouseVector = 0x33;
 constexpr std::uint8_t kIretOpcode = 0xCF;
 constexpr std::uint8_t kShiftCtrlAlt = 0x0C;  // shift flag bits of Ctrl and Alt
 constexpr std::int32_t kRepeatTicks = 3;
@@ -28,13 +28,13 @@ InputState g_input;
 pc::Regs MouseCall(std::uint16_t function) {
   pc::Regs regs;
   regs.ax = function;
-  pc::Interrupt(kMouseVector, regs);
+  pc::Interrupt(pc::kMouseVector, regs);
   return regs;
 }
 
 std::uint16_t KeyboardCall(std::uint8_t function, pc::Regs& regs) {
   regs.set_ah(function);
-  pc::Interrupt(0x16, regs);
+  pc::Interrupt(pc::kKeyboardVector, regs);
   return regs.ax;
 }
 
@@ -51,7 +51,7 @@ std::uint16_t HeldButtons() {
 InputState& Input() { return g_input; }
 
 void InitMouse() {
-  const pc::FarPtr vector = pc::GetVector(kMouseVector);
+  const pc::FarPtr vector = pc::GetVector(pc::kMouseVector);
   const bool available = !vector.IsNull() && pc::Peek(vector.seg, vector.off) != kIretOpcode;
   g_input = {};
   g_input.MouseAvailable = available;
@@ -106,7 +106,7 @@ void SetTextPointer(const PointerShape& shape) {
   regs.bx = shape.type;
   regs.cx = shape.screenMask;
   regs.dx = shape.cursorMask;
-  pc::Interrupt(kMouseVector, regs);
+  pc::Interrupt(pc::kMouseVector, regs);
 }
 
 void WaitInput(bool showPointer, bool waitRelease) {

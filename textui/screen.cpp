@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/machine.h"
+#include "platform/vectors.h"
 
 namespace textui {
 namespace {
@@ -89,14 +90,14 @@ int TextWidth(std::string_view text) { return static_cast<int>(text.size()); }
 std::uint8_t VideoMode() {
   pc::Regs regs;
   regs.set_ah(0x0F);
-  pc::Interrupt(0x10, regs);
+  pc::Interrupt(pc::kVideoVector, regs);
   return regs.al();
 }
 
 bool McgaAnswers() {
   pc::Regs regs;
   regs.ax = 0x1A00;
-  pc::Interrupt(0x10, regs);
+  pc::Interrupt(pc::kVideoVector, regs);
   return regs.al() == 0x1A && (regs.bl() == 0x0B || regs.bl() == 0x0C);
 }
 
@@ -104,7 +105,7 @@ bool EgaAnswers() {
   pc::Regs regs;
   regs.set_ah(0x12);
   regs.bx = 0xFF10;
-  pc::Interrupt(0x10, regs);
+  pc::Interrupt(pc::kVideoVector, regs);
   return regs.bh() != 0xFF;
 }
 
@@ -117,7 +118,7 @@ void InitTextScreen() {
   if (mode != 2 && mode != kColourTextMode && mode != kMonoMode) {
     pc::Regs regs;
     regs.ax = kColourTextMode;
-    pc::Interrupt(0x10, regs);
+    pc::Interrupt(pc::kVideoVector, regs);
   }
   g_screen.ScreenCols = pc::Peek(pc::kBiosDataSeg, pc::kBdaColumns);
   g_screen.ScreenRows =
@@ -286,14 +287,14 @@ void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine) {
   regs.set_ah(0x01);
   regs.set_ch(startLine);
   regs.set_cl(endLine);
-  pc::Interrupt(0x10, regs);
+  pc::Interrupt(pc::kVideoVector, regs);
 }
 
 std::uint16_t GetCursorShape() {
   pc::Regs regs;
   regs.set_ah(0x03);
   regs.set_bh(0);
-  pc::Interrupt(0x10, regs);
+  pc::Interrupt(pc::kVideoVector, regs);
   return regs.cx;
 }
 
@@ -303,7 +304,7 @@ void GotoRowCol(int row, int col) {
   regs.set_bh(0);
   regs.set_dh(static_cast<std::uint8_t>(row - 1));
   regs.set_dl(static_cast<std::uint8_t>(col - 1));
-  pc::Interrupt(0x10, regs);
+  pc::Interrupt(pc::kVideoVector, regs);
 }
 
 void ParkCursor() { GotoRowCol(1, g_screen.ScreenCols); }

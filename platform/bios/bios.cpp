@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/vectors.h"
+
 namespace pc {
 namespace {
 
@@ -275,7 +277,7 @@ void TimerService(Regs&) {
   }
   PokeD(kBiosDataSeg, kBdaTickCount, ticks);
   Regs user;
-  CallHandler(GetVector(0x1C), user);
+  CallHandler(GetVector(kUserTickVector), user);
   Out(0x20, 0x20);
 }
 
@@ -300,14 +302,14 @@ bool KeyBufferEmpty() {
 void SetShiftFlags(std::uint8_t flags) { SetBda(kBdaShiftFlags, flags); }
 
 void InstallBiosServices() {
-  SetVector(0x08, InstallBiosService(kTimerEntry, TimerService));
-  SetVector(0x10, InstallBiosService(kVideoEntry, VideoService));
-  SetVector(0x16, InstallBiosService(kKeyboardEntry, KeyboardService));
-  SetVector(0x1C, kRomIret);
+  SetVector(kTimerVector, InstallBiosService(kTimerEntry, TimerService));
+  SetVector(kVideoVector, InstallBiosService(kVideoEntry, VideoService));
+  SetVector(kKeyboardVector, InstallBiosService(kKeyboardEntry, KeyboardService));
+  SetVector(kUserTickVector, kRomIret);
   if (Machine().config.mouse) {
-    SetVector(0x33, InstallBiosService(kMouseEntry, MouseService));
+    SetVector(kMouseVector, InstallBiosService(kMouseEntry, MouseService));
   } else {
-    SetVector(0x33, kRomIret);
+    SetVector(kMouseVector, kRomIret);
   }
   SetVideoMode(Machine().config.adapter == Adapter::Mda ? 0x07 : 0x03);
 }

@@ -9,10 +9,10 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "platform/vectors.h"
 
 namespace pc {
 
-inline constexpr std::uint8_t kShellVector = 0x60;
 inline constexpr std::uint16_t kShellSeg = 0x9F00;
 inline constexpr FarPtr kShellSignature{kShellSeg, 0x0000};
 inline constexpr FarPtr kShellBlock{kShellSeg, 0x0010};

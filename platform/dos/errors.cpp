@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/vectors.h"
 
 namespace pc::dos {
 namespace {
@@ -51,7 +52,6 @@ constexpr std::uint16_t kFirstCritical = kWriteProtected;
 constexpr std::uint16_t kLastCritical = kGeneralFailure;
 constexpr std::uint16_t kIoFirstCritical = kIoWriteProtected;
 
-constexpr std::uint8_t kCriticalVector = 0x24;
 // AH of a critical error: which answers are allowed, the area, the direction.
 constexpr std::uint8_t kCriticalAllowIgnore = 0x20;
 constexpr std::uint8_t kCriticalAllowRetry = 0x10;
@@ -66,7 +66,7 @@ struct CriticalState {
 CriticalState g_critical;
 
 std::uint8_t AskHandler(Unit unit, Operation operation, std::uint16_t error, Ignore ignore) {
-  const FarPtr handler = GetVector(kCriticalVector);
+  const FarPtr handler = GetVector(kCriticalErrorVector);
   if (handler.IsNull() || handler == kRomIret || g_critical.in_handler) {
     return kCriticalFail;
   }

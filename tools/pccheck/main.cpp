@@ -6,6 +6,7 @@
 
 #include "platform/machine.h"
 #include "platform/program.h"
+#include "platform/vectors.h"
 #include "tools/pccheck/pictures.h"
 #include "tools/pccheck/sound.h"
 
@@ -30,11 +31,11 @@ struct CheckState {
 bool ReadKey(std::uint16_t& key) {
   pc::Regs regs;
   regs.set_ah(0x01);
-  pc::Interrupt(0x16, regs);
+  pc::Interrupt(pc::kKeyboardVector, regs);
   if (regs.zf()) return false;
   regs = {};
   regs.set_ah(0x00);
-  pc::Interrupt(0x16, regs);
+  pc::Interrupt(pc::kKeyboardVector, regs);
   key = regs.ax;
   return true;
 }
@@ -42,7 +43,7 @@ bool ReadKey(std::uint16_t& key) {
 MouseState ReadMouse() {
   pc::Regs regs;
   regs.ax = 0x0003;
-  pc::Interrupt(0x33, regs);
+  pc::Interrupt(pc::kMouseVector, regs);
   return {regs.cx, regs.dx, regs.bx};
 }
 
@@ -78,7 +79,7 @@ int PcCheck(const std::vector<std::string>&) {
   CheckState s;
   pc::Regs regs;
   regs.ax = 0x0000;
-  pc::Interrupt(0x33, regs);
+  pc::Interrupt(pc::kMouseVector, regs);
   s.mouse = regs.ax == kMousePresent;
   if (s.mouse) s.last_mouse = ReadMouse();
   ShowMode(s, pccheck::kTextMode);

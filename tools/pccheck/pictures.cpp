@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/vectors.h"
 
 namespace pccheck {
 namespace {
@@ -74,7 +75,7 @@ void SetMode(std::uint8_t mode) {
   pc::Regs regs;
   regs.set_ah(0x00);
   regs.set_al(mode);
-  pc::Interrupt(0x10, regs);
+  pc::Interrupt(pc::kVideoVector, regs);
 }
 
 void DrawTextPattern() {
