@@ -111,6 +111,18 @@ MachineState& Machine();
 // Power on a fresh machine with the BIOS services installed.
 void Reset(const Config& config = {});
 
+// --- The text screen ---------------------------------------------------------
+// Where the text of the current mode is and how large it is, as the BIOS data
+// area says: every part that shows or writes the text screen asks here.
+struct TextScreenView {
+  std::uint8_t mode = 0;      // the video mode
+  bool text = false;          // it is a text mode
+  std::uint16_t segment = 0;  // B800h, or B000h in mode 7
+  int columns = 0;
+  int rows = 0;
+};
+TextScreenView TextScreen();
+
 // --- Memory ----------------------------------------------------------------
 std::uint8_t Peek(std::uint16_t seg, std::uint16_t off);
 void Poke(std::uint16_t seg, std::uint16_t off, std::uint8_t value);

@@ -1,6 +1,7 @@
-// Inside the machine: the BIOS services and the hooks between the machine's parts.
+// Inside the machine: the BIOS's services and what its parts share.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/machine.h"
@@ -8,7 +9,7 @@
 namespace pc {
 
 // Puts the BIOS services (interrupts 08h, 10h, 16h, 1Ch) and, when configured,
-// the mouse driver (33h) on their vectors.
+// the mouse driver (33h) on their vectors, and sets the first video mode.
 void InstallBiosServices();
 // Places a service at a fixed address (the BIOS's own code).
 FarPtr InstallBiosService(FarPtr at, Service service);
@@ -21,9 +22,10 @@ void BiosTeletype(std::string_view text);
 // Sets a video mode as service 00h does; false when the adapter lacks it.
 bool SetVideoMode(std::uint8_t mode);
 
-// The timer interrupt's schedule after channel 0 was reprogrammed.
-void RescheduleTimer();
-// Hands a sound-relevant port write to the listener, stamped with Now().
-void EmitSound(SoundEvent event);
+// A byte of the BIOS data area.
+std::uint8_t Bda(std::uint16_t off);
+void SetBda(std::uint16_t off, std::uint8_t value);
+// An EGA or VGA: the adapters with the rows byte and the font services.
+bool EgaClass();
 
 }  // namespace pc

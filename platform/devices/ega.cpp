@@ -1,7 +1,11 @@
-// The EGA's planes as the CPU sees them through the graphics controller.
+// The EGA's planes as the CPU sees them through the graphics controller, and
+// the ports of its sequencer and graphics controller.
 #include <bit>
 
 #include "platform/devices.h"
+#include "platform/devices/ports.h"
+#include "platform/machine.h"
+#include "platform/machine/port_bus.h"
 
 namespace pc {
 namespace {
@@ -17,6 +21,42 @@ enum GcRegister : std::uint8_t {
   kBitMask = 8,
 };
 constexpr std::uint8_t kMapMask = 2;
+
+constexpr std::uint16_t kSequencerIndex = 0x3C4;
+constexpr std::uint16_t kSequencerData = 0x3C5;
+constexpr std::uint16_t kGraphicsIndex = 0x3CE;
+constexpr std::uint16_t kGraphicsData = 0x3CF;
+constexpr std::uint8_t kSequencerMask = 7;
+constexpr std::uint8_t kGraphicsMask = 15;
+
+// The registers read back only on an EGA or VGA; they are written on any card.
+bool EgaClass() {
+  const Adapter a = Machine().config.adapter;
+  return a == Adapter::Ega || a == Adapter::Vga;
+}
+
+std::uint8_t SequencerRead(std::uint16_t) {
+  const Ega& ega = Machine().ega;
+  return EgaClass() ? ega.seq[ega.seq_index & kSequencerMask] : kFloatingBus;
+}
+
+std::uint8_t GraphicsRead(std::uint16_t) {
+  const Ega& ega = Machine().ega;
+  return EgaClass() ? ega.gc[ega.gc_index & kGraphicsMask] : kFloatingBus;
+}
+
+void SequencerIndexWrite(std::uint16_t, std::uint8_t value) { Machine().ega.seq_index = value; }
+void GraphicsIndexWrite(std::uint16_t, std::uint8_t value) { Machine().ega.gc_index = value; }
+
+void SequencerWrite(std::uint16_t, std::uint8_t value) {
+  Ega& ega = Machine().ega;
+  ega.seq[ega.seq_index & kSequencerMask] = value;
+}
+
+void GraphicsWrite(std::uint16_t, std::uint8_t value) {
+  Ega& ega = Machine().ega;
+  ega.gc[ega.gc_index & kGraphicsMask] = value;
+}
 
 std::uint8_t Combine(std::uint8_t data, std::uint8_t latch, int function) {
   switch (function) {
@@ -85,6 +125,13 @@ void Ega::Write(std::uint16_t offset, std::uint8_t value) {
     }
     plane[p][offset] = result;
   }
+}
+
+void InstallEgaPorts() {
+  InstallPort(kSequencerIndex, nullptr, SequencerIndexWrite);
+  InstallPort(kSequencerData, SequencerRead, SequencerWrite);
+  InstallPort(kGraphicsIndex, nullptr, GraphicsIndexWrite);
+  InstallPort(kGraphicsData, GraphicsRead, GraphicsWrite);
 }
 
 }  // namespace pc

@@ -18,16 +18,6 @@ constexpr int kGraphicsWidth = 640;
 constexpr int kGraphicsHeight = 200;
 constexpr std::uint16_t kCgaOddBank = 0x2000;
 
-bool IsText(std::uint8_t mode) { return mode <= 3 || mode == 7; }
-
-int TextRows() {
-  const Adapter a = Machine().config.adapter;
-  if (a == Adapter::Ega || a == Adapter::Vga) {
-    return Peek(kBiosDataSeg, kBdaRowsMinusOne) + 1;
-  }
-  return 25;
-}
-
 void RenderCga(Frame& f) {
   const auto memory = Memory(FarPtr{0xB800, 0}, 0x4000);
   for (int y = 0; y < kGraphicsHeight; ++y) {
@@ -66,16 +56,16 @@ void MonoColours(std::uint8_t attribute, std::uint32_t& fg, std::uint32_t& bg) {
   }
 }
 
-void RenderText(Frame& f, std::uint8_t mode, const FrameOptions& options) {
-  const int columns = Peek(kBiosDataSeg, kBdaColumns);
-  const int rows = TextRows();
+void RenderText(Frame& f, const TextScreenView& screen, const FrameOptions& options) {
+  const int columns = screen.columns;
+  const int rows = screen.rows;
   const int cell_w = columns == 40 ? 16 : 8;
   f.width = columns * cell_w;
   f.height = rows * 16;
   f.pixels.assign(static_cast<std::size_t>(f.width) * f.height, 0);
   const auto font = Font8x8();
-  const auto cells = Memory(FarPtr{mode == 7 ? std::uint16_t{0xB000} : std::uint16_t{0xB800}, 0},
-                            static_cast<std::size_t>(columns * rows * 2));
+  const auto cells =
+      Memory(FarPtr{screen.segment, 0}, static_cast<std::size_t>(columns * rows * 2));
   for (int row = 0; row < rows; ++row) {
     for (int col = 0; col < columns; ++col) {
       const std::size_t at = static_cast<std::size_t>((row * columns + col) * 2);
@@ -83,7 +73,7 @@ void RenderText(Frame& f, std::uint8_t mode, const FrameOptions& options) {
       const std::uint8_t attribute = cells[at + 1];
       std::uint32_t fg = kPalette[attribute & 15];
       std::uint32_t bg = kPalette[attribute >> 4];
-      if (mode == 7) {
+      if (screen.mode == 7) {
         MonoColours(attribute, fg, bg);
       }
       for (int y = 0; y < 16; ++y) {
@@ -123,8 +113,8 @@ std::uint32_t PaletteColour(int index) { return kPalette[index & 15]; }
 Frame RenderVideo(const FrameOptions& options) {
   Frame f;
   const std::uint8_t mode = Peek(kBiosDataSeg, kBdaVideoMode);
-  if (IsText(mode)) {
-    RenderText(f, mode, options);
+  if (const TextScreenView screen = TextScreen(); screen.text) {
+    RenderText(f, screen, options);
     return f;
   }
   f.width = kGraphicsWidth;
@@ -158,14 +148,14 @@ std::uint64_t VideoFingerprint() {
     }
   };
   const std::uint8_t mode = Peek(kBiosDataSeg, kBdaVideoMode);
+  const TextScreenView screen = TextScreen();
   mix(mode);
-  if (mode >= 0x0D && !IsText(mode)) {
+  if (mode >= 0x0D && !screen.text) {
     for (const auto& plane : Machine().ega.plane) {
       mix_bytes(std::span<const std::uint8_t>(plane.data(), 16000));
     }
   } else {
-    mix_bytes(Memory(FarPtr{mode == 7 ? std::uint16_t{0xB000} : std::uint16_t{0xB800}, 0},
-                     IsText(mode) ? 8000 : 0x4000));
+    mix_bytes(Memory(FarPtr{screen.segment, 0}, screen.text ? 8000 : 0x4000));
     mix(PeekD(kBiosDataSeg, kBdaCursorPos));
     mix(PeekW(kBiosDataSeg, kBdaCursorShape));
   }

@@ -10,6 +10,8 @@
 #include "platform/bios/bios.h"
 #include "platform/bios/font.h"
 #include "platform/dos.h"
+#include "platform/machine/internal.h"
+#include "platform/machine/port_bus.h"
 
 namespace pc {
 namespace {
@@ -76,6 +78,7 @@ void Reset(const Config& config) {
   g_machine->ega.ResetRegisters();
   g_machine->real_epoch_ns = HostNowNs();
   dos::ResetFiles();
+  InstallDevicePorts();
   PowerOnBios();
 }
 

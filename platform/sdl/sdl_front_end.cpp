@@ -275,10 +275,11 @@ void SdlFrontEnd::DrawPointer(Frame& frame) const {
   const bool text = frame.height != 200;
   if (text) {
     // The text pointer: screen mask AND cell, XOR cursor mask, on the cell under it.
-    const int columns = Peek(kBiosDataSeg, kBdaColumns);
+    const TextScreenView screen = TextScreen();
+    const int columns = screen.columns;
     const int col = mouse.x / (640 / columns);
     const int row = mouse.y / 8;
-    const std::uint16_t seg = Peek(kBiosDataSeg, kBdaVideoMode) == 7 ? 0xB000 : 0xB800;
+    const std::uint16_t seg = screen.segment;
     const auto at = static_cast<std::uint16_t>((row * columns + col) * 2);
     const std::uint16_t cell = PeekW(seg, at);
     const auto shown = static_cast<std::uint16_t>((cell & mouse.screen_mask) ^ mouse.cursor_mask);

@@ -28,8 +28,6 @@ constexpr std::string_view kMouseOff = "\x1b[?1003l\x1b[?1006l";
 constexpr std::string_view kEmergencyReset =
     "\x1b[?1003l\x1b[?1006l\x1b[0m\x1b[?25h\x1b[?1049l\r\n";
 constexpr int kEscDelayMs = 30;
-constexpr std::uint16_t kColourText = 0xB800;
-constexpr std::uint16_t kMonoText = 0xB000;
 constexpr int kPresentsPerSecond = 60;
 constexpr std::uint32_t kRefreshCheckEvery = 512;
 constexpr std::size_t kMostWaitingKeys = 4096;
@@ -54,8 +52,6 @@ void WriteRaw(std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
 }
-
-bool TextMode(std::uint8_t mode) { return mode <= 3 || mode == 7; }
 
 }  // namespace
 
@@ -221,23 +217,20 @@ void TerminalFrontEnd::Present(bool force) {
     WriteRaw(kMouseOn);
     mouse_reporting_ = true;
   }
-  const std::uint8_t mode = Peek(kBiosDataSeg, kBdaVideoMode);
-  if (mode != shown_mode_) {
-    shown_mode_ = mode;
+  const TextScreenView screen = TextScreen();
+  if (screen.mode != shown_mode_) {
+    shown_mode_ = screen.mode;
     dirty_ = true;
   }
-  if (!TextMode(mode)) {
+  if (!screen.text) {
     if (dirty_ || force) {
       DrawNotice("This screen is in a graphics mode; start the program with --window to see it.");
       dirty_ = false;
     }
     return;
   }
-  const int columns = Peek(kBiosDataSeg, kBdaColumns);
-  const int rows =
-      Machine().config.adapter == Adapter::Ega || Machine().config.adapter == Adapter::Vga
-          ? Peek(kBiosDataSeg, kBdaRowsMinusOne) + 1
-          : 25;
+  const int columns = screen.columns;
+  const int rows = screen.rows;
   if (LINES < rows || COLS < columns) {
     char text[160];
     std::snprintf(text, sizeof text,
@@ -247,7 +240,7 @@ void TerminalFrontEnd::Present(bool force) {
     dirty_ = true;
     return;
   }
-  DrawCells(mode == 7 ? kMonoText : kColourText, columns, rows);
+  DrawCells(screen.segment, columns, rows);
   shown_lines_ = LINES;
   shown_cols_ = COLS;
   dirty_ = false;

@@ -1,23 +1,17 @@
-// The BIOS services of the stand-in PC: timer tick, keyboard, video.
-#include "platform/bios/bios.h"
-
+// The BIOS video services (interrupt 10h): modes, cursor, teletype, and the
+// text screen as the data area describes it.
 #include <algorithm>
 
-#include "platform/vectors.h"
+#include "platform/bios/bios.h"
 
 namespace pc {
 namespace {
 
-// Where the BIOS's own routines sit in its ROM segment.
-constexpr FarPtr kTimerEntry{0xF000, 0xE100};
-constexpr FarPtr kVideoEntry{0xF000, 0xE110};
-constexpr FarPtr kKeyboardEntry{0xF000, 0xE120};
-// The mouse driver is resident in memory of its own.
-constexpr FarPtr kMouseEntry{0xC800, 0x0010};
-
 constexpr std::uint16_t kColourTextSeg = 0xB800;
 constexpr std::uint16_t kMonoTextSeg = 0xB000;
 constexpr std::uint8_t kBlankAttr = 0x07;
+constexpr std::uint8_t kMonoMode = 0x07;
+constexpr int kDefaultRows = 25;
 
 struct ModeInfo {
   std::uint8_t mode;
@@ -47,7 +41,7 @@ bool AdapterHasMode(Adapter adapter, std::uint8_t mode) {
     case Adapter::None:
       return false;
     case Adapter::Mda:
-      return mode == 0x07;
+      return mode == kMonoMode;
     case Adapter::Cga:
       return mode <= 0x06;
     case Adapter::Ega:
@@ -55,25 +49,6 @@ bool AdapterHasMode(Adapter adapter, std::uint8_t mode) {
       return FindMode(mode) != nullptr;
   }
   return false;
-}
-
-bool EgaClass() {
-  const Adapter a = Machine().config.adapter;
-  return a == Adapter::Ega || a == Adapter::Vga;
-}
-
-std::uint8_t Bda(std::uint16_t off) { return Peek(kBiosDataSeg, off); }
-void SetBda(std::uint16_t off, std::uint8_t value) { Poke(kBiosDataSeg, off, value); }
-
-std::uint16_t TextSegment() { return Bda(kBdaVideoMode) == 0x07 ? kMonoTextSeg : kColourTextSeg; }
-
-bool TextMode() {
-  const ModeInfo* info = FindMode(Bda(kBdaVideoMode));
-  return info != nullptr && info->text;
-}
-
-std::uint8_t TextRows() {
-  return EgaClass() ? static_cast<std::uint8_t>(Bda(kBdaRowsMinusOne) + 1) : 25;
 }
 
 void ScrollUp(std::uint16_t seg, std::uint8_t columns, std::uint8_t rows) {
@@ -86,6 +61,19 @@ void ScrollUp(std::uint16_t seg, std::uint8_t columns, std::uint8_t rows) {
 }
 
 }  // namespace
+
+TextScreenView TextScreen() {
+  const std::uint8_t mode = Bda(kBdaVideoMode);
+  const ModeInfo* info = FindMode(mode);
+  TextScreenView view;
+  view.mode = mode;
+  view.text = info != nullptr && info->text;
+  view.segment = mode == kMonoMode ? kMonoTextSeg : kColourTextSeg;
+  view.columns = Bda(kBdaColumns);
+  // Only an EGA or VGA BIOS keeps the rows byte; the others have 25 rows.
+  view.rows = EgaClass() ? Bda(kBdaRowsMinusOne) + 1 : kDefaultRows;
+  return view;
+}
 
 bool SetVideoMode(std::uint8_t requested) {
   MachineState& m = Machine();
@@ -101,7 +89,7 @@ bool SetVideoMode(std::uint8_t requested) {
   for (std::uint16_t page = 0; page < 8; ++page) {
     PokeW(kBiosDataSeg, static_cast<std::uint16_t>(kBdaCursorPos + page * 2), 0);
   }
-  const bool mono = mode == 0x07;
+  const bool mono = mode == kMonoMode;
   SetBda(kBdaCursorShape, mono ? 12 : 7);
   SetBda(kBdaCursorShape + 1, mono ? 11 : 6);
   SetBda(kBdaActivePage, 0);
@@ -131,12 +119,13 @@ bool SetVideoMode(std::uint8_t requested) {
 }
 
 void BiosTeletype(std::string_view text) {
-  if (!TextMode()) {
+  const TextScreenView screen = TextScreen();
+  if (!screen.text) {
     return;
   }
-  const std::uint16_t seg = TextSegment();
-  const std::uint8_t columns = Bda(kBdaColumns);
-  const std::uint8_t rows = TextRows();
+  const std::uint16_t seg = screen.segment;
+  const auto columns = static_cast<std::uint8_t>(screen.columns);
+  const auto rows = static_cast<std::uint8_t>(screen.rows);
   std::uint8_t col = Bda(kBdaCursorPos);
   std::uint8_t row = Bda(kBdaCursorPos + 1);
   for (const char c : text) {
@@ -234,84 +223,6 @@ void VideoService(Regs& regs) {
     default:
       break;
   }
-}
-
-void KeyboardService(Regs& regs) {
-  switch (regs.ah()) {
-    case 0x00:
-    case 0x10: {
-      EnableInterrupts();
-      while (KeyBufferEmpty()) {
-        Halt();
-      }
-      const std::uint16_t head = PeekW(kBiosDataSeg, kBdaKeyHead);
-      regs.ax = PeekW(kBiosDataSeg, head);
-      auto next = static_cast<std::uint16_t>(head + 2);
-      if (next >= kBdaKeyBufferEnd) {
-        next = kBdaKeyBufferStart;
-      }
-      PokeW(kBiosDataSeg, kBdaKeyHead, next);
-      break;
-    }
-    case 0x01:
-    case 0x11:
-      regs.set_zf(KeyBufferEmpty());
-      if (!regs.zf()) {
-        regs.ax = PeekW(kBiosDataSeg, PeekW(kBiosDataSeg, kBdaKeyHead));
-      }
-      break;
-    case 0x02:
-    case 0x12:
-      regs.set_al(Bda(kBdaShiftFlags));
-      break;
-    default:
-      break;
-  }
-}
-
-void TimerService(Regs&) {
-  std::uint32_t ticks = PeekD(kBiosDataSeg, kBdaTickCount) + 1;
-  if (ticks >= kTicksPerDay) {
-    ticks = 0;
-    SetBda(kBdaMidnight, 1);
-  }
-  PokeD(kBiosDataSeg, kBdaTickCount, ticks);
-  Regs user;
-  CallHandler(GetVector(kUserTickVector), user);
-  Out(0x20, 0x20);
-}
-
-bool PushKey(std::uint16_t key_word) {
-  const std::uint16_t tail = PeekW(kBiosDataSeg, kBdaKeyTail);
-  auto next = static_cast<std::uint16_t>(tail + 2);
-  if (next >= kBdaKeyBufferEnd) {
-    next = kBdaKeyBufferStart;
-  }
-  if (next == PeekW(kBiosDataSeg, kBdaKeyHead)) {
-    return false;
-  }
-  PokeW(kBiosDataSeg, tail, key_word);
-  PokeW(kBiosDataSeg, kBdaKeyTail, next);
-  return true;
-}
-
-bool KeyBufferEmpty() {
-  return PeekW(kBiosDataSeg, kBdaKeyHead) == PeekW(kBiosDataSeg, kBdaKeyTail);
-}
-
-void SetShiftFlags(std::uint8_t flags) { SetBda(kBdaShiftFlags, flags); }
-
-void InstallBiosServices() {
-  SetVector(kTimerVector, InstallBiosService(kTimerEntry, TimerService));
-  SetVector(kVideoVector, InstallBiosService(kVideoEntry, VideoService));
-  SetVector(kKeyboardVector, InstallBiosService(kKeyboardEntry, KeyboardService));
-  SetVector(kUserTickVector, kRomIret);
-  if (Machine().config.mouse) {
-    SetVector(kMouseVector, InstallBiosService(kMouseEntry, MouseService));
-  } else {
-    SetVector(kMouseVector, kRomIret);
-  }
-  SetVideoMode(Machine().config.adapter == Adapter::Mda ? 0x07 : 0x03);
 }
 
 }  // namespace pc

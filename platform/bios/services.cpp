@@ -1,0 +1,38 @@
+// The BIOS's own routines on their vectors, and its data area.
+#include "platform/bios/bios.h"
+#include "platform/vectors.h"
+
+namespace pc {
+namespace {
+
+// Where the BIOS's own routines sit in its ROM segment.
+constexpr FarPtr kTimerEntry{0xF000, 0xE100};
+constexpr FarPtr kVideoEntry{0xF000, 0xE110};
+constexpr FarPtr kKeyboardEntry{0xF000, 0xE120};
+// The mouse driver is resident in memory of its own.
+constexpr FarPtr kMouseEntry{0xC800, 0x0010};
+
+}  // namespace
+
+std::uint8_t Bda(std::uint16_t off) { return Peek(kBiosDataSeg, off); }
+void SetBda(std::uint16_t off, std::uint8_t value) { Poke(kBiosDataSeg, off, value); }
+
+bool EgaClass() {
+  const Adapter a = Machine().config.adapter;
+  return a == Adapter::Ega || a == Adapter::Vga;
+}
+
+void InstallBiosServices() {
+  SetVector(kTimerVector, InstallBiosService(kTimerEntry, TimerService));
+  SetVector(kVideoVector, InstallBiosService(kVideoEntry, VideoService));
+  SetVector(kKeyboardVector, InstallBiosService(kKeyboardEntry, KeyboardService));
+  SetVector(kUserTickVector, kRomIret);
+  if (Machine().config.mouse) {
+    SetVector(kMouseVector, InstallBiosService(kMouseEntry, MouseService));
+  } else {
+    SetVector(kMouseVector, kRomIret);
+  }
+  SetVideoMode(Machine().config.adapter == Adapter::Mda ? 0x07 : 0x03);
+}
+
+}  // namespace pc

@@ -1,0 +1,25 @@
+// The BIOS timer tick (interrupt 08h): the count of the day at 0040:006C.
+#include "platform/bios/bios.h"
+#include "platform/vectors.h"
+
+namespace pc {
+namespace {
+
+constexpr std::uint16_t kPicCommand = 0x20;
+constexpr std::uint8_t kEndOfInterrupt = 0x20;
+
+}  // namespace
+
+void TimerService(Regs&) {
+  std::uint32_t ticks = PeekD(kBiosDataSeg, kBdaTickCount) + 1;
+  if (ticks >= kTicksPerDay) {
+    ticks = 0;
+    SetBda(kBdaMidnight, 1);
+  }
+  PokeD(kBiosDataSeg, kBdaTickCount, ticks);
+  Regs user;
+  CallHandler(GetVector(kUserTickVector), user);
+  Out(kPicCommand, kEndOfInterrupt);
+}
+
+}  // namespace pc

@@ -1,0 +1,13 @@
+// Inside the machine: the hooks between its parts.
+#pragma once
+
+#include "platform/machine.h"
+
+namespace pc {
+
+// The timer interrupt's schedule after channel 0 was reprogrammed.
+void RescheduleTimer();
+// Hands a sound-relevant port write to the listener, stamped with Now().
+void EmitSound(SoundEvent event);
+
+}  // namespace pc
