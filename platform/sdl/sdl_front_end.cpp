@@ -17,8 +17,6 @@
 namespace pc::sdl {
 namespace {
 
-constexpr int kPresentsPerSecond = 60;
-constexpr std::uint32_t kRefreshCheckEvery = 512;
 // Sound is rendered this far behind the program, so late writes still land;
 // with the device's buffer the delay stays near 50 ms.
 constexpr Ticks kAudioLatency = kTimerClockHz * 25 / 1000;
@@ -313,7 +311,7 @@ void SdlFrontEnd::DrawPointer(Frame& frame) const {
 }
 
 void SdlFrontEnd::Present(bool force) {
-  last_check_ = Now();
+  pacer_.Checked(Now());
   const std::uint64_t fingerprint = VideoFingerprint() ^
                                     (std::uint64_t(std::uint16_t(Machine().mouse.x)) << 20) ^
                                     (std::uint64_t(std::uint16_t(Machine().mouse.y)) << 40) ^
@@ -341,7 +339,6 @@ void SdlFrontEnd::Present(bool force) {
   const SDL_Rect target{picture_.x, picture_.y, picture_.w, picture_.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
-  last_present_ = Now();
 }
 
 void SdlFrontEnd::Screenshot() const {
@@ -421,10 +418,7 @@ void SdlFrontEnd::Refresh() {
     }
     Start();
   }
-  if (++refresh_calls_ % kRefreshCheckEvery != 0) {
-    return;
-  }
-  if (Now() - last_check_ >= kTimerClockHz / kPresentsPerSecond) {
+  if (pacer_.CheckAtSafePoint(Now())) {
     SDL_PumpEvents();
     Present(false);
   }
@@ -435,15 +429,13 @@ void SdlFrontEnd::Idle(Ticks until) {
   if (!started_) {
     Start();
   }
-  if (Now() - last_check_ >= kTimerClockHz / kPresentsPerSecond || dirty_) {
+  if (pacer_.Due(Now()) || dirty_) {
     Present(false);
   }
   if (const std::optional<Ticks> release = buttons_.NextRelease()) {
     until = std::min(until, *release);
   }
-  const Ticks left = until - Now();
-  const int timeout_ms =
-      left <= 0 ? 0 : static_cast<int>(std::min<Ticks>(left * 1000 / kTimerClockHz + 1, 1000));
+  const int timeout_ms = PresentPacer::WaitMs(Now(), until);
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
     HandleEvent(event);

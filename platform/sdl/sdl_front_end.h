@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/sound_renderer.h"
+#include "platform/host/present_pacer.h"
 #include "platform/host/video_out.h"
 #include "platform/machine.h"
 #include "platform/sdl/button_hold.h"
@@ -57,9 +58,7 @@ class SdlFrontEnd final : public FrontEnd {
   Rect picture_;
   std::uint64_t shown_fingerprint_ = 0;
   bool dirty_ = true;
-  Ticks last_present_ = 0;
-  Ticks last_check_ = 0;  // when the picture was last compared with the one shown
-  std::uint32_t refresh_calls_ = 0;
+  PresentPacer pacer_;
   bool fullscreen_ = false;
   ButtonHold buttons_;
 

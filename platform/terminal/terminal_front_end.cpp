@@ -28,8 +28,6 @@ constexpr std::string_view kMouseOff = "\x1b[?1003l\x1b[?1006l";
 constexpr std::string_view kEmergencyReset =
     "\x1b[?1003l\x1b[?1006l\x1b[0m\x1b[?25h\x1b[?1049l\r\n";
 constexpr int kEscDelayMs = 30;
-constexpr int kPresentsPerSecond = 60;
-constexpr std::uint32_t kRefreshCheckEvery = 512;
 constexpr std::size_t kMostWaitingKeys = 4096;
 
 volatile std::sig_atomic_t g_resized = 0;
@@ -205,6 +203,7 @@ void TerminalFrontEnd::Present(bool force) {
   if (!active_) {
     return;
   }
+  pacer_.Checked(Now());
   if (g_resized) {
     g_resized = 0;
     struct winsize ws;
@@ -246,7 +245,6 @@ void TerminalFrontEnd::Present(bool force) {
   dirty_ = false;
   PlaceCursor(columns, rows);
   refresh();
-  last_present_ = Now();
 }
 
 void TerminalFrontEnd::Refresh() {
@@ -254,10 +252,7 @@ void TerminalFrontEnd::Refresh() {
     FlushConsole();  // before the screen is taken over, text goes out as it comes
     return;
   }
-  if (++refresh_calls_ % kRefreshCheckEvery != 0) {
-    return;
-  }
-  if (Now() - last_present_ >= kTimerClockHz / kPresentsPerSecond) {
+  if (pacer_.CheckAtSafePoint(Now())) {
     Present(false);
   }
 }
@@ -315,10 +310,7 @@ void TerminalFrontEnd::Idle(Ticks until) {
     Start();
   }
   Present(true);
-  const Ticks left = until - Now();
-  const int timeout_ms =
-      left <= 0 ? 0 : static_cast<int>(std::min<Ticks>(left * 1000 / kTimerClockHz + 1, 1000));
-  ReadInput(timeout_ms);
+  ReadInput(PresentPacer::WaitMs(Now(), until));
   if (const int signal = TakeQuitSignal(); signal != 0) {
     RequestQuit(QuitReason::Signal, 128 + signal);
   }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/present_pacer.h"
 #include "platform/machine.h"
 #include "platform/terminal/decode.h"
 #include "platform/terminal/palette.h"
@@ -52,8 +53,7 @@ class TerminalFrontEnd final : public FrontEnd {
   std::uint8_t shown_mode_ = 0xFF;
   int shown_lines_ = 0, shown_cols_ = 0;
   bool dirty_ = true;
-  std::uint32_t refresh_calls_ = 0;
-  Ticks last_present_ = 0;
+  PresentPacer pacer_;
   Decoder decoder_;
   // Keys the keyboard buffer had no room for yet: a paste comes faster
   // than any typist.
