@@ -110,8 +110,7 @@ Result FindNext(FindData& data);
 // one file system and the current directory is the host's.
 std::uint8_t CurrentDrive();                    // 19h
 Result SelectDrive(std::uint8_t drive);         // 0Eh, value = number of drives
-Result CurrentDirectory();                      // 47h, see CurrentDirectoryPath
-std::string CurrentDirectoryPath();             // absolute, ending in "/"
+std::string CurrentDirectoryPath();             // 47h; absolute, ending in "/"
 Result ChangeDirectory(std::string_view path);  // 3Bh
 // Full-path expansion (60h): absolute, "." and ".." resolved, native form.
 std::optional<std::string> FullPath(std::string_view path);

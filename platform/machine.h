@@ -148,7 +148,6 @@ void Interrupt(std::uint8_t number, Regs& regs);
 // handler does when it chains to the one it replaced. Null and IRET return.
 void CallHandler(FarPtr handler, Regs& regs);
 
-void DisableInterrupts();
 void EnableInterrupts();
 bool InterruptsEnabled();
 // "Interrupts disabled" for a scope; restores the earlier state.

@@ -20,9 +20,7 @@ struct FarPtr {
   friend constexpr bool operator==(FarPtr, FarPtr) = default;
 };
 
-inline constexpr std::uint16_t kFlagCarry = 0x0001;
 inline constexpr std::uint16_t kFlagZero = 0x0040;
-inline constexpr std::uint16_t kFlagInterrupt = 0x0200;
 
 // The registers an interrupt service sees and returns.
 struct Regs {
@@ -51,9 +49,7 @@ struct Regs {
   constexpr void set_dl(std::uint8_t v) { dx = Word(dh(), v); }
   constexpr void set_dh(std::uint8_t v) { dx = Word(v, dl()); }
   constexpr bool zf() const { return (flags & kFlagZero) != 0; }
-  constexpr bool cf() const { return (flags & kFlagCarry) != 0; }
   constexpr void set_zf(bool v) { flags = v ? (flags | kFlagZero) : (flags & ~kFlagZero); }
-  constexpr void set_cf(bool v) { flags = v ? (flags | kFlagCarry) : (flags & ~kFlagCarry); }
 };
 
 }  // namespace pc

@@ -110,12 +110,6 @@ Result SelectDrive(std::uint8_t drive) {
   return Result{kDriveCount, drive == kOnlyDrive ? kOk : kInvalidDrive};
 }
 
-Result CurrentDirectory() {
-  std::error_code ec;
-  const bool known = !std::filesystem::current_path(ec).empty() && !ec;
-  return Result{0, known ? kOk : kInvalidDrive};
-}
-
 std::string CurrentDirectoryPath() {
   std::error_code ec;
   std::string path = std::filesystem::current_path(ec).string();

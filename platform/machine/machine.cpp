@@ -170,7 +170,6 @@ void Interrupt(std::uint8_t number, Regs& regs) {
   CallHandler(GetVector(number), regs);
 }
 
-void DisableInterrupts() { g_machine->interrupts_enabled = false; }
 void EnableInterrupts() { g_machine->interrupts_enabled = true; }
 bool InterruptsEnabled() { return g_machine->interrupts_enabled; }
 

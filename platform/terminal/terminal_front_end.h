@@ -48,7 +48,6 @@ class TerminalFrontEnd final : public FrontEnd {
   ColourDepth depth_ = ColourDepth::Eight;
   bool colour_ = false;
   std::array<short, 256> pairs_{};
-  short next_pair_ = 1;
   std::array<std::uint8_t, 0x8000> shown_{};
   std::uint8_t shown_mode_ = 0xFF;
   int shown_lines_ = 0, shown_cols_ = 0;
