@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <limits>
 
+#include "platform/devices/printer_port.h"
 #include "platform/dos.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/faults.h"
 #include "platform/dos/paths.h"
 #include "platform/dos/unique_fd.h"
-#include "platform/host/printer.h"
 #include "platform/machine.h"
 #include "platform/program.h"
 

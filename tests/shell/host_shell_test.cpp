@@ -75,9 +75,12 @@ struct GameCase {
 TEST_F(HostShell, GameQueriesReadCardTypeAndFlags) {
   InstallShell(kSignature);
   const GameCase cases[] = {
-      {0x03, 0x00, 3, true, true},  {0xA1, 0x00, 1, true, true},  // the high four bits are not the
-                                                                  // game's
-      {0x04, 0x02, 4, false, true}, {0x02, 0x04, 2, true, false}, {0x00, 0xFF, 0, false, false},
+      {0x03, 0x00, 3, true, true},
+      {0xA1, 0x00, 1, true, true},  // the high four bits are not the
+                                    // game's
+      {0x04, 0x02, 4, false, true},
+      {0x02, 0x04, 2, true, false},
+      {0x00, 0xFF, 0, false, false},
       {0x0F, 0xF9, 15, true, true},
   };
   for (const GameCase& c : cases) {
