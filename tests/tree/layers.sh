@@ -21,22 +21,23 @@ commands="$build/compile_commands.json"
 host_flags=$(pkg-config --cflags sdl2 ncursesw adplug libpng | tr ' ' '\n' |
   grep -v -x -e '' -e '-I/usr/include' | sort -u)
 [ -n "$host_flags" ] || fail "pkg-config gave no host library flags"
-# One compile command a line: "file<TAB>command".
-entries=$(python3 -c '
-import json, sys
-for e in json.load(open(sys.argv[1])):
-    print(e["file"] + "\t" + e.get("command", " ".join(e.get("arguments", []))))
+# One compile command a line: "file<TAB>command" (CMake writes each field on a line of its own).
+entries=$(awk '
+  /^ *"command":/ { sub(/^ *"command": "/, ""); sub(/",?$/, ""); command = $0 }
+  /^ *"file":/ { sub(/^ *"file": "/, ""); sub(/",?$/, ""); print $0 "\t" command }
 ' "$commands")
-seen_host=0
-while IFS= read -r flag; do
-  if grep -F -- " $flag" <<<"$entries" | grep -q "^$src/platform/\(sdl\|terminal\|audio\)/"; then
-    seen_host=1
-  fi
-  while IFS=$'\t' read -r file _; do
-    fail "$file is compiled with the host library flag $flag"
-  done < <(grep -F -- " $flag" <<<"$entries" | grep -E "^$src/($upper)/")
-done <<<"$host_flags"
-[ "$seen_host" = 1 ] || fail "no front end is compiled with a host library flag: the check sees nothing"
+# CMake passes an imported target's include directories as -isystem.
+patterns=$(while IFS= read -r flag; do
+  case "$flag" in
+    -I*) printf ' %s\n -isystem %s\n' "$flag" "${flag#-I}" ;;
+    *) printf ' %s\n' "$flag" ;;
+  esac
+done <<<"$host_flags")
+grep -F -f <(echo "$patterns") <<<"$entries" | grep -q "^$src/platform/sdl/sdl_front_end.cpp" ||
+  fail "the window's front end is compiled without the host library flags: the check sees nothing"
+while IFS=$'\t' read -r file _; do
+  fail "$file is compiled with a host library's flags"
+done < <(grep -F -f <(echo "$patterns") <<<"$entries" | grep -E "^$src/($upper)/")
 grep -qE "^$src/($upper)/" <<<"$entries" || fail "no source of the upper layers in $commands"
 
 # Who may include whom, by folder.
