@@ -25,7 +25,4 @@ bool SetVideoMode(std::uint8_t mode);
 // A byte of the BIOS data area.
 std::uint8_t Bda(std::uint16_t off);
 void SetBda(std::uint16_t off, std::uint8_t value);
-// An EGA or VGA: the adapters with the rows byte and the font services.
-bool EgaClass();
-
 }  // namespace pc

@@ -1,5 +1,6 @@
 // The BIOS's own routines on their vectors, and its data area.
 #include "platform/bios/bios.h"
+#include "platform/machine/internal.h"
 #include "platform/vectors.h"
 
 namespace pc {
@@ -16,11 +17,6 @@ constexpr FarPtr kMouseEntry{0xC800, 0x0010};
 
 std::uint8_t Bda(std::uint16_t off) { return Peek(kBiosDataSeg, off); }
 void SetBda(std::uint16_t off, std::uint8_t value) { Poke(kBiosDataSeg, off, value); }
-
-bool EgaClass() {
-  const Adapter a = Machine().config.adapter;
-  return a == Adapter::Ega || a == Adapter::Vga;
-}
 
 void InstallBiosServices() {
   SetVector(kTimerVector, InstallBiosService(kTimerEntry, TimerService));

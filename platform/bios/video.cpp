@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/bios/bios.h"
+#include "platform/machine/internal.h"
 
 namespace pc {
 namespace {

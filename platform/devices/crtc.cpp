@@ -1,6 +1,7 @@
 // The CRT controller of the colour adapters at 3D4h/3D5h and the status ports.
 #include "platform/devices/ports.h"
 #include "platform/machine.h"
+#include "platform/machine/internal.h"
 #include "platform/machine/port_bus.h"
 
 namespace pc {
@@ -12,11 +13,6 @@ constexpr std::uint16_t kColourStatus = 0x3DA;
 constexpr std::uint16_t kMonoStatus = 0x3BA;
 constexpr std::uint8_t kCrtcRegisterMask = 31;
 
-bool ColourCrtc() {
-  const Adapter a = Machine().config.adapter;
-  return a == Adapter::Cga || a == Adapter::Ega || a == Adapter::Vga;
-}
-
 std::uint8_t RetraceStatus() {
   // Alternates so that code waiting for either edge of the retrace moves on.
   Crtc& crtc = Machine().crtc;
@@ -24,23 +20,25 @@ std::uint8_t RetraceStatus() {
   return static_cast<std::uint8_t>((n & 1) | ((n >> 4 & 1) << 3));
 }
 
-std::uint8_t IndexRead(std::uint16_t) { return ColourCrtc() ? Machine().crtc.index : kFloatingBus; }
+std::uint8_t IndexRead(std::uint16_t) {
+  return ColourAdapter() ? Machine().crtc.index : kFloatingBus;
+}
 void IndexWrite(std::uint16_t, std::uint8_t value) { Machine().crtc.index = value; }
 
 std::uint8_t DataRead(std::uint16_t) {
   const Crtc& crtc = Machine().crtc;
-  return ColourCrtc() ? crtc.reg[crtc.index & kCrtcRegisterMask] : kFloatingBus;
+  return ColourAdapter() ? crtc.reg[crtc.index & kCrtcRegisterMask] : kFloatingBus;
 }
 
 void DataWrite(std::uint16_t, std::uint8_t value) {
   Crtc& crtc = Machine().crtc;
-  if (ColourCrtc()) {
+  if (ColourAdapter()) {
     crtc.reg[crtc.index & kCrtcRegisterMask] = value;
   }
 }
 
 std::uint8_t ColourStatusRead(std::uint16_t) {
-  return ColourCrtc() ? RetraceStatus() : kFloatingBus;
+  return ColourAdapter() ? RetraceStatus() : kFloatingBus;
 }
 
 std::uint8_t MonoStatusRead(std::uint16_t) {

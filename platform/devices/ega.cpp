@@ -5,6 +5,7 @@
 #include "platform/devices.h"
 #include "platform/devices/ports.h"
 #include "platform/machine.h"
+#include "platform/machine/internal.h"
 #include "platform/machine/port_bus.h"
 
 namespace pc {
@@ -30,10 +31,6 @@ constexpr std::uint8_t kSequencerMask = 7;
 constexpr std::uint8_t kGraphicsMask = 15;
 
 // The registers read back only on an EGA or VGA; they are written on any card.
-bool EgaClass() {
-  const Adapter a = Machine().config.adapter;
-  return a == Adapter::Ega || a == Adapter::Vga;
-}
 
 std::uint8_t SequencerRead(std::uint16_t) {
   const Ega& ega = Machine().ega;

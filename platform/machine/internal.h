@@ -10,4 +10,9 @@ void RescheduleTimer();
 // Hands a sound-relevant port write to the listener, stamped with Now().
 void EmitSound(SoundEvent event);
 
+// The adapter's class: an EGA or VGA (planes, the rows byte, the font
+// services), or any colour adapter (the CRT controller at 3D4h).
+bool EgaClass();
+bool ColourAdapter();
+
 }  // namespace pc

@@ -38,8 +38,7 @@ Ticks HostNowNs() {
 }
 
 bool IsEgaWindow(std::uint32_t linear) {
-  return linear >= kEgaWindowStart && linear < kEgaWindowEnd &&
-         (g_machine->config.adapter == Adapter::Ega || g_machine->config.adapter == Adapter::Vga);
+  return linear >= kEgaWindowStart && linear < kEgaWindowEnd && EgaClass();
 }
 
 FarPtr AddService(FarPtr at, Service service) {
@@ -70,6 +69,13 @@ void PowerOnBios() {
 }  // namespace
 
 MachineState& Machine() { return *g_machine; }
+
+bool EgaClass() {
+  const Adapter a = g_machine->config.adapter;
+  return a == Adapter::Ega || a == Adapter::Vga;
+}
+
+bool ColourAdapter() { return g_machine->config.adapter == Adapter::Cga || EgaClass(); }
 
 void Reset(const Config& config) {
   g_machine = std::make_unique<MachineState>();
