@@ -6,8 +6,13 @@ int main(int argc, char** argv) {
       .name = "ledgerly",
       .version_line = "ledgerly 2.00",
       .default_front_end = pc::FrontEndKind::Terminal,
-      .game_directory = false,
-      .value_options = {"--report", "--output"},
+      .data_directory = "",
+      .printer_environment = "LEDGERLY_PRINTER",
+      .value_options =
+          {
+              {.name = "--report", .value = "VALUE", .help = "an option of ledgerly"},
+              {.name = "--output", .value = "VALUE", .help = "an option of ledgerly"},
+          },
   };
   return pc::RunProgram(argc, argv, info, calc::LedgerlyMain);
 }

@@ -7,7 +7,9 @@ int main(int argc, char** argv) {
       .name = "zandole",
       .version_line = "zandole 1.00 revision 3",
       .default_front_end = pc::FrontEndKind::Window,
-      .game_directory = true,
+      .data_directory = "zandole",
+      // It prints nothing, but LPT1 goes where the calculator's printer does.
+      .printer_environment = "LEDGERLY_PRINTER",
       .value_options = {},
   };
   game::InstallScreens(&game::GameScreens());

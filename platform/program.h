@@ -13,14 +13,25 @@ namespace pc {
 
 enum class FrontEndKind : std::uint8_t { Window, Terminal, Headless };
 
+// A host option of a program's own, such as "--report FILE"; its value is
+// kept in HostOptions::values under its name.
+struct ProgramOption {
+  std::string_view name;   // with its "--"
+  std::string_view value;  // the value's placeholder in --help
+  std::string_view help;   // its line in --help
+};
+
 // What a program tells the runner about itself.
 struct ProgramInfo {
-  std::string_view name;          // "zandole"
+  std::string_view name;          // the command's name, for messages and the window
   std::string_view version_line;  // for --version
   FrontEndKind default_front_end = FrontEndKind::Terminal;
-  bool game_directory = false;  // accepts --dir
-  // Further host options of the program that take a value (for example "--report").
-  std::vector<std::string_view> value_options;
+  // The name of the game directory under $XDG_DATA_HOME and of the installed
+  // data directory under share/; a program without one takes no --dir.
+  std::string_view data_directory;
+  // The environment variable naming the default printer destination, if any.
+  std::string_view printer_environment;
+  std::vector<ProgramOption> value_options;
 };
 
 // The host options of one run ("--" options; the program's own "/" switches

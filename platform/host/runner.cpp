@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 constexpr int kExitUsage = 64;
 constexpr int kExitHostFailure = 1;
 constexpr std::uint32_t kSecondsPerDay = 86400;
-constexpr std::string_view kPrinterEnvironment = "LEDGERLY_PRINTER";
 
 std::uint32_t HostSecondsOfDay() {
   const std::time_t now = std::time(nullptr);
@@ -38,21 +37,21 @@ std::uint32_t HostSecondsOfDay() {
          kSecondsPerDay;
 }
 
-std::optional<fs::path> DefaultGameDirectory() {
+std::optional<fs::path> DefaultGameDirectory(const ProgramInfo& info) {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
-    return fs::path(xdg) / "zandole";
+    return fs::path(xdg) / info.data_directory;
   }
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    return fs::path(home) / ".local" / "share" / "zandole";
+    return fs::path(home) / ".local" / "share" / info.data_directory;
   }
   return std::nullopt;
 }
 
 // The game directory becomes the current directory; the data installed next
 // to the program is where DOS looks for data files not found there.
-bool EnterGameDirectory(const HostOptions& options, std::string& error) {
+bool EnterGameDirectory(const ProgramInfo& info, const HostOptions& options, std::string& error) {
   const std::optional<fs::path> dir =
-      options.dir ? std::optional<fs::path>(*options.dir) : DefaultGameDirectory();
+      options.dir ? std::optional<fs::path>(*options.dir) : DefaultGameDirectory(info);
   if (!dir) {
     error = "no game directory: set HOME or XDG_DATA_HOME, or use --dir";
     return false;
@@ -67,11 +66,11 @@ bool EnterGameDirectory(const HostOptions& options, std::string& error) {
   return true;
 }
 
-std::string InstalledDataDirectory() {
+std::string InstalledDataDirectory(const ProgramInfo& info) {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
-  return (exe.parent_path().parent_path() / "share" / "zandole").string();
+  return (exe.parent_path().parent_path() / "share" / info.data_directory).string();
 }
 
 void Report(const ProgramInfo& info, const std::string& message) {
@@ -124,7 +123,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
       return kExitHostFailure;
     }
   }
-  if (info.game_directory && !EnterGameDirectory(options, error)) {
+  const bool game_directory = !info.data_directory.empty();
+  if (game_directory && !EnterGameDirectory(info, options, error)) {
     Report(info, error);
     return kExitHostFailure;
   }
@@ -134,11 +134,13 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   config.seconds_of_day = options.clock.value_or(headless ? 0 : HostSecondsOfDay());
   Reset(config);
   InstallShellStandIn();
-  const char* printer_environment = std::getenv(kPrinterEnvironment.data());
+  const char* printer_environment =
+      info.printer_environment.empty() ? nullptr
+                                       : std::getenv(std::string(info.printer_environment).c_str());
   SetPrinterDestination(options.printer                  ? *options.printer
                         : printer_environment != nullptr ? printer_environment
                                                          : "");
-  if (info.game_directory) dos::SetDataDirectory(InstalledDataDirectory());
+  if (game_directory) dos::SetDataDirectory(InstalledDataDirectory(info));
   if (recording) {
     SetSoundListener([&recording](const SoundEvent& event) { recording->OnSound(event); });
   }

@@ -1,5 +1,5 @@
-// Host options: the "--" options of a run, parsed from the command line, and
-// the help text that lists them.
+// Host options: the "--" options of a run. One table lists them; the command
+// line is parsed from it and --help is printed from it.
 #include <charconv>
 #include <cstdio>
 
@@ -12,6 +12,25 @@ constexpr int kMaxScale = 16;
 constexpr std::string_view kEndOfHostOptions = "--";
 
 HostOptions g_options;
+
+// The command line as far as it is parsed.
+struct ParseState {
+  CommandLine line;
+  std::optional<FrontEndKind> front_end;  // as chosen by an option
+};
+
+// What an option does with its value (empty for a flag); false with a message
+// in `error` when it refuses the value.
+using Apply = bool (*)(ParseState& state, std::string_view name, const std::string& value,
+                       std::string& error);
+
+struct HostOption {
+  std::string_view name;
+  char short_name;         // the one-letter form ("-h"), or 0
+  std::string_view value;  // the value's placeholder in --help; empty for a flag
+  std::string help;
+  Apply apply;
+};
 
 std::optional<std::uint32_t> ParseClock(std::string_view text) {
   std::uint32_t parts[3] = {};
@@ -31,35 +50,122 @@ std::optional<std::uint32_t> ParseClock(std::string_view text) {
   return parts[0] * 3600 + parts[1] * 60 + parts[2];
 }
 
-bool IsFlag(std::string_view name) {
-  return name == "--headless" || name == "--window" || name == "--terminal" ||
-         name == "--square-pixels" || name == "--help" || name == "--version";
+template <FrontEndKind kind>
+bool ChooseFrontEnd(ParseState& state, std::string_view, const std::string&, std::string& error) {
+  if (state.front_end && *state.front_end != kind) {
+    error = "choose one of --headless, --window and --terminal";
+    return false;
+  }
+  state.front_end = kind;
+  return true;
 }
 
-bool IsValueOption(std::string_view name, const ProgramInfo& info) {
-  if (name == "--script" || name == "--clock" || name == "--wav" || name == "--printer" ||
-      name == "--scale") {
-    return true;
+template <std::optional<std::string> HostOptions::*field>
+bool SetText(ParseState& state, std::string_view, const std::string& value, std::string&) {
+  state.line.options.*field = value;
+  return true;
+}
+
+template <bool CommandLine::*field>
+bool SetCommandLineFlag(ParseState& state, std::string_view, const std::string&, std::string&) {
+  state.line.*field = true;
+  return true;
+}
+
+bool SetClock(ParseState& state, std::string_view, const std::string& value, std::string& error) {
+  state.line.options.clock = ParseClock(value);
+  if (!state.line.options.clock) {
+    error = "--clock wants a time of day as HH:MM:SS, not \"" + value + "\"";
+    return false;
   }
-  if (name == "--dir") return info.game_directory;
-  for (const std::string_view option : info.value_options) {
-    if (option == name) return true;
+  return true;
+}
+
+bool SetScale(ParseState& state, std::string_view, const std::string& value, std::string& error) {
+  int scale = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), scale);
+  if (ec != std::errc() || end != value.data() + value.size() || scale < 1 || scale > kMaxScale) {
+    error = "--scale wants a whole number from 1 to " + std::to_string(kMaxScale);
+    return false;
   }
-  return false;
+  state.line.options.scale = scale;
+  return true;
+}
+
+bool SetSquarePixels(ParseState& state, std::string_view, const std::string&, std::string&) {
+  state.line.options.square_pixels = true;
+  return true;
+}
+
+bool KeepProgramValue(ParseState& state, std::string_view name, const std::string& value,
+                      std::string&) {
+  state.line.options.values[std::string(name)] = value;
+  return true;
+}
+
+// The host options of a program, in the order --help lists them.
+std::vector<HostOption> OptionTable(const ProgramInfo& info) {
+  std::string printer_help = "printer output: a file, or |command";
+  if (!info.printer_environment.empty()) {
+    printer_help += " (default: $" + std::string(info.printer_environment) + ")";
+  }
+  std::vector<HostOption> table = {
+      {"--headless", 0, "", "run without screen or sound devices, input from --script",
+       ChooseFrontEnd<FrontEndKind::Headless>},
+      {"--window", 0, "", "show the program in a window", ChooseFrontEnd<FrontEndKind::Window>},
+      {"--terminal", 0, "", "show the program in this terminal",
+       ChooseFrontEnd<FrontEndKind::Terminal>},
+      {"--script", 0, "FILE", "take the user's input from FILE (implies --headless)",
+       SetText<&HostOptions::script>},
+      {"--clock", 0, "HH:MM:SS", "time of day the PC starts at (default: now; headless 00:00:00)",
+       SetClock},
+      {"--wav", 0, "FILE", "write a headless run's sound to FILE as a 16-bit WAV",
+       SetText<&HostOptions::wav>},
+      {"--printer", 0, "DEST", std::move(printer_help), SetText<&HostOptions::printer>},
+  };
+  if (!info.data_directory.empty()) {
+    table.push_back(
+        {"--dir", 0, "DIR",
+         "the game directory (default: $XDG_DATA_HOME/" + std::string(info.data_directory) + ")",
+         SetText<&HostOptions::dir>});
+  }
+  table.push_back(
+      {"--scale", 0, "N", "window pixels per PC pixel (default: fit the window)", SetScale});
+  table.push_back({"--square-pixels", 0, "",
+                   "show square pixels instead of the monitor's 4:3 picture", SetSquarePixels});
+  for (const ProgramOption& option : info.value_options) {
+    table.push_back({option.name, 0, option.value, std::string(option.help), KeepProgramValue});
+  }
+  table.push_back({"--help", 'h', "", "show this help", SetCommandLineFlag<&CommandLine::help>});
+  table.push_back(
+      {"--version", 'V', "", "show the version", SetCommandLineFlag<&CommandLine::version>});
+  return table;
+}
+
+// The option that `arg` names: "--name" for every option, "-x" for one with a
+// short form. Anything else that starts with "-" belongs to the program.
+const HostOption* Find(const std::vector<HostOption>& table, std::string_view arg) {
+  for (const HostOption& option : table) {
+    if (arg == option.name) return &option;
+    if (option.short_name != 0 && arg.size() == 2 && arg[0] == '-' && arg[1] == option.short_name) {
+      return &option;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv,
                                             const ProgramInfo& info, std::string& error) {
-  CommandLine line;
-  HostOptions& o = line.options;
+  const std::vector<HostOption> table = OptionTable(info);
+  ParseState state;
+  HostOptions& o = state.line.options;
   o.front_end = info.default_front_end;
-  std::optional<FrontEndKind> chosen;
   bool host_options = true;
   for (std::size_t i = 0; i < argv.size(); ++i) {
     const std::string& arg = argv[i];
-    if (!host_options || !arg.starts_with("--")) {
+    if (!host_options) {
       o.arguments.push_back(arg);
       continue;
     }
@@ -69,15 +175,25 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv
     }
     std::string name = arg;
     std::optional<std::string> value;
-    if (const auto eq = arg.find('='); eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
+    const HostOption* option = nullptr;
+    if (arg.starts_with("--")) {
+      if (const auto eq = arg.find('='); eq != std::string::npos) {
+        name = arg.substr(0, eq);
+        value = arg.substr(eq + 1);
+      }
+      option = Find(table, name);
+      if (option == nullptr) {
+        error = "unknown option " + name;
+        return std::nullopt;
+      }
+    } else {
+      option = Find(table, arg);
+      if (option == nullptr) {
+        o.arguments.push_back(arg);
+        continue;
+      }
     }
-    if (!IsFlag(name) && !IsValueOption(name, info)) {
-      error = "unknown option " + name;
-      return std::nullopt;
-    }
-    if (IsValueOption(name, info)) {
+    if (!option->value.empty()) {
       if (!value) {
         if (i + 1 == argv.size()) {
           error = name + " needs a value";
@@ -89,60 +205,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv
       error = name + " takes no value";
       return std::nullopt;
     }
-    const auto choose = [&](FrontEndKind kind) {
-      if (chosen && *chosen != kind) {
-        error = "choose one of --headless, --window and --terminal";
-        return false;
-      }
-      chosen = kind;
-      return true;
-    };
-    if (name == "--headless") {
-      if (!choose(FrontEndKind::Headless)) return std::nullopt;
-    } else if (name == "--window") {
-      if (!choose(FrontEndKind::Window)) return std::nullopt;
-    } else if (name == "--terminal") {
-      if (!choose(FrontEndKind::Terminal)) return std::nullopt;
-    } else if (name == "--script") {
-      o.script = *value;
-    } else if (name == "--clock") {
-      o.clock = ParseClock(*value);
-      if (!o.clock) {
-        error = "--clock wants a time of day as HH:MM:SS, not \"" + *value + "\"";
-        return std::nullopt;
-      }
-    } else if (name == "--wav") {
-      o.wav = *value;
-    } else if (name == "--printer") {
-      o.printer = *value;
-    } else if (name == "--dir") {
-      o.dir = *value;
-    } else if (name == "--scale") {
-      int scale = 0;
-      const auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), scale);
-      if (ec != std::errc() || end != value->data() + value->size() || scale < 1 ||
-          scale > kMaxScale) {
-        error = "--scale wants a whole number from 1 to " + std::to_string(kMaxScale);
-        return std::nullopt;
-      }
-      o.scale = scale;
-    } else if (name == "--square-pixels") {
-      o.square_pixels = true;
-    } else if (name == "--help") {
-      line.help = true;
-    } else if (name == "--version") {
-      line.version = true;
-    } else {
-      o.values[name] = *value;
-    }
+    if (!option->apply(state, option->name, value.value_or(""), error)) return std::nullopt;
   }
   // A script is a headless run's input.
-  if (o.script && chosen && *chosen != FrontEndKind::Headless) {
+  if (o.script && state.front_end && *state.front_end != FrontEndKind::Headless) {
     error = "--script needs the headless front end";
     return std::nullopt;
   }
-  if (chosen) {
-    o.front_end = *chosen;
+  if (state.front_end) {
+    o.front_end = *state.front_end;
   } else if (o.script) {
     o.front_end = FrontEndKind::Headless;
   }
@@ -151,33 +222,19 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv
     error = "--wav needs a headless run (--headless or --script)";
     return std::nullopt;
   }
-  return line;
+  return std::move(state.line);
 }
 
 void PrintHelp(const ProgramInfo& info) {
   std::printf("Usage: %.*s [options] [program arguments]\n", static_cast<int>(info.name.size()),
               info.name.data());
-  const auto line = [](std::string_view option, std::string_view text) {
-    std::printf("  %-18.*s %.*s\n", static_cast<int>(option.size()), option.data(),
-                static_cast<int>(text.size()), text.data());
-  };
-  line("--headless", "run without screen or sound devices, input from --script");
-  line("--window", "show the program in a window");
-  line("--terminal", "show the program in this terminal");
-  line("--script FILE", "take the user's input from FILE (implies --headless)");
-  line("--clock HH:MM:SS", "time of day the PC starts at (default: now; headless 00:00:00)");
-  line("--wav FILE", "write a headless run's sound to FILE as a 16-bit WAV");
-  line("--printer DEST", "printer output: a file, or |command (default: $LEDGERLY_PRINTER)");
-  if (info.game_directory) {
-    line("--dir DIR", "the game directory (default: $XDG_DATA_HOME/zandole)");
+  for (const HostOption& option : OptionTable(info)) {
+    std::string form;
+    if (option.short_name != 0) form = std::string{'-', option.short_name, ','} + " ";
+    form += option.name;
+    if (!option.value.empty()) form += " " + std::string(option.value);
+    std::printf("  %-18s %s\n", form.c_str(), option.help.c_str());
   }
-  line("--scale N", "window pixels per PC pixel (default: fit the window)");
-  line("--square-pixels", "show square pixels instead of the monitor's 4:3 picture");
-  for (const std::string_view option : info.value_options) {
-    line(std::string(option) + " VALUE", std::string("an option of ") + std::string(info.name));
-  }
-  line("--help", "show this help");
-  line("--version", "show the version");
 }
 
 std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& argv,

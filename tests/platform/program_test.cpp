@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "platform/host/printer.h"
 #include "platform/machine.h"
 
 namespace {
@@ -15,14 +20,16 @@ const pc::ProgramInfo kCalc{
     .name = "calc",
     .version_line = "calc 2.00",
     .default_front_end = pc::FrontEndKind::Terminal,
-    .game_directory = false,
-    .value_options = {"--report"},
+    .data_directory = "",
+    .printer_environment = "CALC_PRINTER",
+    .value_options = {{.name = "--report", .value = "FILE", .help = "the report to write"}},
 };
 const pc::ProgramInfo kGame{
     .name = "game",
     .version_line = "game 1.00",
     .default_front_end = pc::FrontEndKind::Window,
-    .game_directory = true,
+    .data_directory = "game",
+    .printer_environment = "",
     .value_options = {},
 };
 
@@ -118,14 +125,73 @@ int WaitsForever(const std::vector<std::string>&) {
   for (;;) pc::Halt();
 }
 
+// The help and the parser come from one list: every option the help shows is
+// known to the parser, with a value exactly when the help shows one, and so is
+// its short form.
+TEST(RunProgram, TheHelpShowsTheOptionsAsTheParserTakesThem) {
+  for (const pc::ProgramInfo* info : {&kCalc, &kGame}) {
+    std::istringstream help(RunWith({"--help"}, *info, PrintsAndEnds).out);
+    std::string line;
+    std::getline(help, line);  // the usage line
+    int shown = 0;
+    while (std::getline(help, line)) {
+      std::istringstream words(line);
+      std::string name, next, error;
+      words >> name;
+      if (name.size() == 3 && name.ends_with(',')) {
+        const std::string short_form = name.substr(0, 2);
+        words >> name;
+        const auto o = pc::ParseHostOptions({short_form}, *info, error);
+        EXPECT_TRUE(o && o->arguments.empty()) << short_form << " for " << name;
+      }
+      words >> next;
+      const bool value =
+          std::ranges::none_of(next, [](unsigned char c) { return std::islower(c) != 0; });
+      EXPECT_FALSE(pc::ParseHostOptions({value ? name : name + "=x"}, *info, error)) << name;
+      EXPECT_EQ(error, name + (value ? " needs a value" : " takes no value"));
+      ++shown;
+    }
+    EXPECT_EQ(shown, 12) << info->name;  // the game's --dir, the calculator's --report
+  }
+}
+
+TEST(RunProgram, DashHAndDashVAreHelpAndVersionAndOtherDashWordsGoToTheProgram) {
+  const std::string help = RunWith({"--help"}, kCalc, PrintsAndEnds).out;
+  EXPECT_NE(help.find("\n  -h, --help         show this help\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("\n  -V, --version      show the version\n"), std::string::npos) << help;
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  } cases[] = {
+      {{"/x", "-h"}, 0, help},
+      {{"-V"}, 0, "calc 2.00\n"},
+      {{"--headless", "--", "-h", "-V"}, 7, "args: -h -V\n"},
+      {{"--headless", "-hV", "-v", "-x", "-", "-h=1"}, 7, "args: -hV -v -x - -h=1\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = RunWith(c.args, kCalc, PrintsAndEnds);
+    EXPECT_EQ(run.status, c.status) << c.args.back();
+    EXPECT_EQ(run.out, c.out) << c.args.back();
+  }
+  std::string error;
+  EXPECT_FALSE(pc::ParseHostOptions({"--h"}, kCalc, error));
+  EXPECT_EQ(error, "unknown option --h");
+}
+
 TEST(RunProgram, AnswersHelpAndVersionWithoutStartingTheProgram) {
   g_main_ran = false;
   const Outcome help = RunWith({"--help"}, kCalc, PrintsAndEnds);
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--script FILE"), std::string::npos);
-  EXPECT_NE(help.out.find("--report VALUE"), std::string::npos);
+  EXPECT_NE(help.out.find("--report FILE      the report to write\n"), std::string::npos);
+  EXPECT_NE(help.out.find("(default: $CALC_PRINTER)"), std::string::npos);
   EXPECT_EQ(help.out.find("--dir"), std::string::npos);
-  EXPECT_NE(RunWith({"--help"}, kGame, PrintsAndEnds).out.find("--dir DIR"), std::string::npos);
+  const Outcome game_help = RunWith({"--help"}, kGame, PrintsAndEnds);
+  EXPECT_NE(
+      game_help.out.find("--dir DIR          the game directory (default: $XDG_DATA_HOME/game)"),
+      std::string::npos);
+  EXPECT_NE(game_help.out.find("|command\n"), std::string::npos);  // no printer variable
   const Outcome version = RunWith({"/x", "--version"}, kCalc, PrintsAndEnds);
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "calc 2.00\n");
@@ -191,6 +257,40 @@ TEST(RunProgram, AGameRunsInItsGameDirectoryCreatedOnFirstUse) {
   EXPECT_FALSE(fs::exists(dir / "run.wav"));
   fs::current_path(before);
   fs::remove_all(start);
+}
+
+std::string g_printer;
+
+int NotesThePrinter(const std::vector<std::string>&) {
+  g_printer = pc::PrinterDestination();
+  return 0;
+}
+
+TEST(RunProgram, TheGameDirectoryAndPrinterVariableAreNamedByTheProgram) {
+  const fs::path before = fs::current_path();
+  const fs::path xdg = fs::temp_directory_path() / "program_test_xdg";
+  fs::remove_all(xdg);
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> saved_xdg =
+      saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
+  setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  setenv("CALC_PRINTER", "calc.prn", 1);
+
+  EXPECT_EQ(RunWith({"--headless"}, kGame, NotesThePrinter).status, 0);
+  EXPECT_EQ(fs::current_path(), xdg / "game");
+  EXPECT_NE(g_printer, "calc.prn");  // the game names no printer variable
+  fs::current_path(before);
+  EXPECT_EQ(RunWith({"--headless"}, kCalc, NotesThePrinter).status, 0);
+  EXPECT_EQ(g_printer, "calc.prn");
+  EXPECT_EQ(fs::current_path(), before);
+
+  unsetenv("CALC_PRINTER");
+  if (saved_xdg) {
+    setenv("XDG_DATA_HOME", saved_xdg->c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  fs::remove_all(xdg);
 }
 
 TEST(RunProgram, WavHoldsTheRunsDurationOfSixteenBitSamples) {

@@ -134,7 +134,9 @@ const pc::ProgramInfo kInfo{
     .name = "pccheck",
     .version_line = "pccheck 1.0",
     .default_front_end = pc::FrontEndKind::Window,
-    .game_directory = false,
+    .data_directory = "",
+    // It prints nothing, but LPT1 goes where the calculator's printer does.
+    .printer_environment = "LEDGERLY_PRINTER",
     .value_options = {},
 };
 
