@@ -6,6 +6,8 @@
 #include "engine/fatal.h"
 #include "platform/dos.h"
 
+namespace engine {
+
 namespace {
 
 // Segment numbers stand for blocks; they start clear of 0 so that a null
@@ -179,3 +181,5 @@ void WriteBlock(ByteStream& destination, std::span<const std::uint8_t> bytes, st
   std::memcpy(FarBytes(destination.ptr, length).data(), bytes.data(), length);
   destination.ptr = destination.ptr + length;
 }
+
+}  // namespace engine

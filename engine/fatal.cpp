@@ -5,6 +5,8 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 
+namespace engine {
+
 namespace {
 
 void ConsoleExit(const std::string& message) {
@@ -27,3 +29,5 @@ void EngineFatal(const std::string& message) {
   // A handler that returns breaks the contract; there is nowhere to go back to.
   std::abort();
 }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace engine {
+
 // Must not return.
 using FatalHandler = void (*)(const std::string& message);
 
@@ -14,3 +16,5 @@ using FatalHandler = void (*)(const std::string& message);
 void SetFatalHandler(FatalHandler handler);
 
 [[noreturn]] void EngineFatal(const std::string& message);
+
+}  // namespace engine

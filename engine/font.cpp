@@ -4,6 +4,8 @@
 #include "engine/video.h"
 #include "platform/machine.h"
 
+namespace engine {
+
 namespace {
 
 constexpr std::uint16_t kGetFontInformation = 0x1130;
@@ -117,3 +119,5 @@ std::uint16_t DrawText(const FontInfo& font, std::uint16_t x, std::uint16_t y,
   g_font.pen_y = y;
   return y;
 }
+
+}  // namespace engine

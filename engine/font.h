@@ -8,6 +8,8 @@
 
 #include "platform/types.h"
 
+namespace engine {
+
 inline constexpr std::uint8_t kRomFontFlag = 0;
 inline constexpr std::uint16_t kFixedWidthRomFont = 2;
 inline constexpr std::uint16_t kRomFontSize8x8 = 0;
@@ -57,3 +59,5 @@ std::uint16_t TextWidth(const FontInfo& font, std::string_view text);
 // would fall off the screen are not drawn.
 std::uint16_t DrawText(const FontInfo& font, std::uint16_t x, std::uint16_t y,
                        std::string_view text);
+
+}  // namespace engine

@@ -9,6 +9,8 @@
 
 #include "engine/farmem.h"
 
+namespace engine {
+
 inline constexpr std::uint32_t kLzRingSize = 4096;                             // N
 inline constexpr std::uint32_t kLzMaxMatch = 30;                               // F
 inline constexpr std::uint32_t kLzThreshold = 2;                               // matches start at 3
@@ -76,3 +78,5 @@ extern ExpandHook ExpandProgressHook;
 // has room for; returns the bytes produced: expanded_size when they fit.
 std::uint32_t ExpandLZHUF(ByteStream& source, ByteStream& destination, std::uint32_t expanded_size,
                           std::uint32_t stored_size, std::uint16_t kinds);
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 
 #include "engine/lzhuf.h"
 
+namespace engine {
+
 ExpandHook ExpandProgressHook = nullptr;
 
 std::uint32_t ExpandLZHUF(ByteStream& source, ByteStream& destination, std::uint32_t expanded_size,
@@ -15,3 +17,5 @@ std::uint32_t ExpandLZHUF(ByteStream& source, ByteStream& destination, std::uint
   WriteBlock(destination, output, kinds);
   return produced;
 }
+
+}  // namespace engine

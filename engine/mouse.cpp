@@ -3,6 +3,8 @@
 
 #include "platform/machine.h"
 
+namespace engine {
+
 namespace {
 
 constexpr std::uint8_t kMouseInterrupt = 0x33;
@@ -71,3 +73,5 @@ void MouseRead(MouseState& state) {
   state.y = regs.dx;
   state.buttons = regs.bx;
 }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace engine {
+
 // Filled by MouseRead; buttons: bit 0 left, bit 1 right, 1 = pressed.
 struct MouseState {
   std::uint16_t x = 0;
@@ -26,3 +28,5 @@ void MouseShow();
 void MouseHide();
 void MouseConfine(std::uint16_t xmin, std::uint16_t ymin, std::uint16_t xmax, std::uint16_t ymax);
 void MouseRead(MouseState& state);
+
+}  // namespace engine

@@ -9,6 +9,8 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 
+namespace engine {
+
 namespace {
 
 constexpr const char* kHeaderFile = "AUDIOHED.ZDL";
@@ -478,3 +480,5 @@ void SD_SetTickCount(std::uint32_t ticks) {
   pc::InterruptsOff off;
   state.ticks = ticks;
 }
+
+}  // namespace engine

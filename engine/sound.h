@@ -17,6 +17,8 @@
 #include "engine/farmem.h"
 #include "platform/types.h"
 
+namespace engine {
+
 inline constexpr std::uint16_t kSoundOff = 0;
 inline constexpr std::uint16_t kSoundSpeaker = 1;
 inline constexpr std::uint16_t kSoundAdLib = 2;
@@ -90,3 +92,5 @@ void SDL_ALPlaySound(FarPointer sound);
 // The 70 Hz tick, read as one consistent 32-bit value.
 std::uint32_t SD_TickCount();
 void SD_SetTickCount(std::uint32_t ticks);
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 
 #include "platform/machine.h"
 
+namespace engine {
+
 namespace {
 
 constexpr std::uint16_t kReadDisplayCombination = 0x1A00;
@@ -615,3 +617,5 @@ void PutImage(std::uint16_t x, std::uint16_t y, std::uint16_t op, ScreenImage& i
 }
 
 void FreeImage(ScreenImage& image) { image = ScreenImage{}; }
+
+}  // namespace engine

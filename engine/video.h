@@ -17,6 +17,8 @@
 #include <span>
 #include <vector>
 
+namespace engine {
+
 // Adapter codes left in VideoCard.
 inline constexpr std::uint8_t kNoVideoCard = 0;
 inline constexpr std::uint8_t kCgaCard = 2;
@@ -156,3 +158,5 @@ int SaveAreaInto(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint
 // wider than bytes_per_row, an alignment over 7.
 void PutImage(std::uint16_t x, std::uint16_t y, std::uint16_t op, ScreenImage& image);
 void FreeImage(ScreenImage& image);
+
+}  // namespace engine

@@ -38,7 +38,7 @@ void PlaceCard(const CardRecord& record) {
   const int picture = IsFaceDown(record.card) ? kCardBackPicture : CardValue(record.card);
   const CellPosition at = CellOnScreen(record.column, record.row);
   Screens()->PutPicture(picture, at.x, at.y);
-  SD_PlaySound(kPlaceSound);
+  engine::SD_PlaySound(kPlaceSound);
 }
 
 void RemoveCard(const CardRecord& record) {
@@ -61,13 +61,13 @@ std::uint16_t CardLanded(CardRecord& record) {
       row + kRowsPerCard < kFineRows && Cell(column, row + kRowsPerCard) != kNoCard;
   if (on_card_row && card_below && row == kPitTop - kRowsPerCard) {
     ShowFace(record);
-    SD_PlaySound(kLandSound);
+    engine::SD_PlaySound(kLandSound);
     return kLandedOnFullColumn;
   }
   if (row == kPitBottom || (on_card_row && card_below) ||
       (row == kShoulderRest && !InPit(column))) {
     ShowFace(record);
-    SD_PlaySound(kLandSound);
+    engine::SD_PlaySound(kLandSound);
     return kLanded;
   }
   return kNotLanded;

@@ -66,33 +66,33 @@ void CriticalErrorHandler(pc::Regs& regs) {
   }
   if (answer == kCriticalAbort) {
     // DOS ends the program at once; the timer and the display go back first.
-    SD_Close();
+    engine::SD_Close();
     SetTextMode();
   }
   regs.set_al(answer);
 }
 
 std::uint8_t CriticalErrorPrompt(std::string_view text, int mode) {
-  const FontInfo& font = GameFont();
-  const int width = TextWidth(font, text) + kPromptPadding;
-  const int x = (kScreenWidth - width) / 2;
-  const int y = (kScreenHeight - kPromptHeight) / 2;
+  const engine::FontInfo& font = GameFont();
+  const int width = engine::TextWidth(font, text) + kPromptPadding;
+  const int x = (engine::kScreenWidth - width) / 2;
+  const int y = (engine::kScreenHeight - kPromptHeight) / 2;
   const auto x1 = static_cast<std::uint16_t>(x);
   const auto y1 = static_cast<std::uint16_t>(y);
   const auto x2 = static_cast<std::uint16_t>(x + width - 1);
   const auto y2 = static_cast<std::uint16_t>(y + kPromptHeight - 1);
 
-  MouseHide();
-  ScreenImage& save = Graphics().ErrorBoxSave;
-  const bool saved = SaveAreaInto(x1, y1, x2, y2, save) != 0;
+  engine::MouseHide();
+  engine::ScreenImage& save = Graphics().ErrorBoxSave;
+  const bool saved = engine::SaveAreaInto(x1, y1, x2, y2, save) != 0;
   const std::uint8_t colors = Colors().PopUpColors;
-  SetTextColor(GameFont(), TextColor(colors));
-  SetTextBackground(GameFont(), BackgroundColor(colors));
-  FillRect(x1, y1, x2, y2, BackgroundColor(colors));
-  DrawFrame(x1, y1, x2, y2, TextColor(colors));
-  DrawText(font, static_cast<std::uint16_t>(x + kPromptTextX),
-           static_cast<std::uint16_t>(y + kPromptTextY), text);
-  MouseShow();
+  engine::SetTextColor(GameFont(), TextColor(colors));
+  engine::SetTextBackground(GameFont(), BackgroundColor(colors));
+  engine::FillRect(x1, y1, x2, y2, BackgroundColor(colors));
+  engine::DrawFrame(x1, y1, x2, y2, TextColor(colors));
+  engine::DrawText(font, static_cast<std::uint16_t>(x + kPromptTextX),
+                   static_cast<std::uint16_t>(y + kPromptTextY), text);
+  engine::MouseShow();
 
   std::uint8_t answer = kNoAnswer;
   while (answer == kNoAnswer) {
@@ -101,9 +101,9 @@ std::uint8_t CriticalErrorPrompt(std::string_view text, int mode) {
     answer = AnswerOf(static_cast<char>(std::toupper(key)), mode);
   }
 
-  MouseHide();
-  if (saved) PutImage(x1, y1, 0, save);
-  MouseShow();
+  engine::MouseHide();
+  if (saved) engine::PutImage(x1, y1, 0, save);
+  engine::MouseShow();
   return answer;
 }
 

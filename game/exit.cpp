@@ -37,17 +37,17 @@ void GameExit(const std::string& message, int status) {
 
   GameGlobals& game = Game();
   game.Exiting = true;
-  MouseHide();
+  engine::MouseHide();
   SaveHighScores();
   if (game.ShellPresent && game.GraphicsEntered) {
     Screens()->AskYesNo("Returning to menu. Please wait.");
   } else {
-    MouseReset();
+    engine::MouseReset();
     // A run that never left text mode keeps what it printed on the screen.
     if (!InTextMode()) SetTextMode();
   }
-  SD_Close();
-  SD_CloseAudio();
+  engine::SD_Close();
+  engine::SD_CloseAudio();
   if (Screens() != nullptr) Screens()->FreePictures();
   PrintAndEnd(message, status);
 }

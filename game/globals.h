@@ -39,7 +39,7 @@ struct GameGlobals {
   bool GraphicsEntered = false;
   // The window was closed once and the quit prompt was asked for.
   bool CloseAsked = false;
-  MouseState mouse{};
+  engine::MouseState mouse{};
 };
 
 GameGlobals& Game();

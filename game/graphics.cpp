@@ -48,7 +48,7 @@ constexpr int kLoadingBoxHeight = 26;
 
 GraphicsModule graphics;
 
-bool IsEga(std::uint16_t mode) { return (mode & 0xFF) == kEgaMode; }
+bool IsEga(std::uint16_t mode) { return (mode & 0xFF) == engine::kEgaMode; }
 
 void LoadSetEntry(const PictureEntry& entry, std::uint16_t mode) {
   const bool ega = IsEga(mode);
@@ -65,19 +65,19 @@ GraphicsModule& Graphics() { return graphics; }
 
 void ResetGraphics() { graphics = {}; }
 
-FontInfo& GameFont() { return *graphics.GameFont; }
+engine::FontInfo& GameFont() { return *graphics.GameFont; }
 
 const ColorScheme& Colors() { return graphics.colors; }
 
 void LoadGraphicsSet(std::uint16_t mode) {
-  graphics.error_box_block = farmalloc(kErrorBoxBytes);
+  graphics.error_box_block = engine::farmalloc(kErrorBoxBytes);
   if (graphics.error_box_block.IsNull()) GameExit("Not enough allocate memory!\n");
-  graphics.ErrorBoxSave.data = FarBytes(graphics.error_box_block, kErrorBoxBytes);
+  graphics.ErrorBoxSave.data = engine::FarBytes(graphics.error_box_block, kErrorBoxBytes);
   InstallCriticalErrorHandler();
   ReadHighScores();
 
-  InitGraphics(mode);
-  graphics.GameFont = MakeRomFont(nullptr, kRomFontSize8x8);
+  engine::InitGraphics(mode);
+  graphics.GameFont = engine::MakeRomFont(nullptr, engine::kRomFontSize8x8);
   if (graphics.GameFont == nullptr) GameExit("Not enough allocate memory!\n");
   Game().GraphicsEntered = true;
   ClearScreen();
@@ -93,12 +93,12 @@ void LoadGraphicsSet(std::uint16_t mode) {
 }
 
 void ClearScreen() {
-  FillPattern(0, 0, kScreenWidth - 1, kScreenHeight - 1, kPatternForeground, kPatternBackground,
-              kScreenPattern);
+  engine::FillPattern(0, 0, engine::kScreenWidth - 1, engine::kScreenHeight - 1, kPatternForeground,
+                      kPatternBackground, kScreenPattern);
 }
 
 void LoadPictures(std::uint16_t mode) {
-  SetTextBackground(GameFont(), 0);
+  engine::SetTextBackground(GameFont(), 0);
   const bool ega = IsEga(mode);
   const std::uint16_t left = ega ? kEgaProgressLeft : kCgaProgressLeft;
   const std::uint16_t right = ega ? kEgaProgressRight : kCgaProgressRight;
@@ -108,9 +108,9 @@ void LoadPictures(std::uint16_t mode) {
   const std::uint8_t title = graphics.colors.TitleColors;
   ShowMessageBox(-1, kLoadingBoxY, kLoadingBoxWidth, kLoadingBoxHeight,
                  "^Decompressing Graphics -- Please Wait.", false, title);
-  FillRect(left - 1, kProgressTop, right + 1, kProgressBottom, title & 7);
-  FillRect(left, kProgressTop + 1, right, kProgressBottom - 1, 0);
-  ExpandProgressHook = ProgressStep;
+  engine::FillRect(left - 1, kProgressTop, right + 1, kProgressBottom, title & 7);
+  engine::FillRect(left, kProgressTop + 1, right, kProgressBottom - 1, 0);
+  engine::ExpandProgressHook = ProgressStep;
 
   for (const PictureEntry& entry : kPictureEntries) LoadSetEntry(entry, mode);
 
@@ -122,8 +122,8 @@ void ProgressStep(std::uint32_t, std::uint32_t) {
   // A set larger than the bar was made for fills it and stops at its end.
   const std::uint16_t x = graphics.progress_x;
   if (x + kProgressStep > graphics.progress_right) return;
-  FillRect(x, kProgressTop + 1, x + kProgressStep, kProgressBottom - 1,
-           graphics.colors.ProgressColor);
+  engine::FillRect(x, kProgressTop + 1, x + kProgressStep, kProgressBottom - 1,
+                   graphics.colors.ProgressColor);
   graphics.progress_x = static_cast<std::uint16_t>(x + kProgressStep);
 }
 

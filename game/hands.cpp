@@ -71,7 +71,7 @@ int FindHands(const CardRecord& record) {
   for (std::size_t i = 0; i < lines.size(); ++i) classes[i] = ClassifyLine(lines[i]);
   if (std::all_of(classes.begin(), classes.end(), [](int c) { return c == kNoHand; })) return 0;
 
-  SD_PlaySound(kClearSound);
+  engine::SD_PlaySound(kClearSound);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (classes[i] == kNoHand) continue;
     for (const CardRecord& cell : lines[i].cells) RemoveCard(cell);

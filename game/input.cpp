@@ -36,7 +36,7 @@ void WaitKeyOrClick() {
   FlushKeys();
   GameGlobals& game = Game();
   for (;;) {
-    MouseRead(game.mouse);
+    engine::MouseRead(game.mouse);
     if (game.mouse.buttons == 0) {
       game.MouseArmed = true;
     } else if (game.MouseArmed) {

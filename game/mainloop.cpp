@@ -62,7 +62,7 @@ void ReadKey() {
 
 void ReadMouse() {
   GameGlobals& game = Game();
-  MouseRead(game.mouse);
+  engine::MouseRead(game.mouse);
   if ((game.mouse.buttons & kLeftButton) == 0) {
     game.MouseArmed = true;
   } else if (game.MouseArmed) {
@@ -74,8 +74,8 @@ void ReadMouse() {
 // Sleeps until the 70 Hz tick has moved on from the last pass.
 void WaitForTick() {
   GameGlobals& game = Game();
-  while (game.LastTick + 1 > SD_TickCount()) pc::Halt();
-  game.LastTick = SD_TickCount();
+  while (game.LastTick + 1 > engine::SD_TickCount()) pc::Halt();
+  game.LastTick = engine::SD_TickCount();
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ void MainLoopPass() {
   game.KeyHit = false;
   if (KeyWaiting()) {
     ReadKey();
-  } else if (Mouse().MousePresent) {
+  } else if (engine::Mouse().MousePresent) {
     ReadMouse();
   }
   if (game.GameState > kStateIdle) GameStep();

@@ -41,8 +41,8 @@ std::uint8_t PageCommand() {
 }
 
 void DrawGameName() {
-  const ScreenImage& name = PictureSet().Pictures[kGameNamePicture];
-  PutPicture(kGameNamePicture, kScreenWidth / 2 - name.width / 2, PopUpY() + kGameNameTop);
+  const engine::ScreenImage& name = PictureSet().Pictures[kGameNamePicture];
+  PutPicture(kGameNamePicture, engine::kScreenWidth / 2 - name.width / 2, PopUpY() + kGameNameTop);
 }
 
 }  // namespace
@@ -96,22 +96,22 @@ void ShowAbout() {
     ShowMessageBox(-1, kAboutBoxY, kAboutBoxWidth, kAboutBoxHeight, kTitleText, false,
                    Colors().TitleColors);
     DrawGameName();
-    MouseShow();
-    SD_PlaySound(kTitleSound);
-    MouseHide();
+    engine::MouseShow();
+    engine::SD_PlaySound(kTitleSound);
+    engine::MouseHide();
     pages_state.about_shown = true;
     return;
   }
-  MouseHide();
+  engine::MouseHide();
   ShowMessageBox(-1, -1, kAboutBoxWidth, kAboutBoxHeight, kAboutText, true,
                  Colors().PopUpColors & 0x0F);
   DrawGameName();
-  MouseShow();
+  engine::MouseShow();
   WaitKeyOrClick();
-  SD_Silence();
-  MouseHide();
+  engine::SD_Silence();
+  engine::MouseHide();
   RestorePopUp();
-  if (Game().GameState < kStateDeal) MouseShow();
+  if (Game().GameState < kStateDeal) engine::MouseShow();
 }
 
 }  // namespace game

@@ -21,10 +21,10 @@ inline constexpr int kGameNamePicture = 57;
 inline constexpr std::uint32_t kPictureHeaderBytes = 7;
 
 struct PicturesModule {
-  std::array<ScreenImage, kPictureCount> Pictures;
+  std::array<engine::ScreenImage, kPictureCount> Pictures;
   // The loaded library entry of each range, by its first picture.
-  std::array<FarPointer, kPictureCount> entries{};
-  std::array<std::array<ScreenImage, kFineRows>, kColumns> CellBackgrounds;
+  std::array<engine::FarPointer, kPictureCount> entries{};
+  std::array<std::array<engine::ScreenImage, kFineRows>, kColumns> CellBackgrounds;
 };
 
 PicturesModule& PictureSet();

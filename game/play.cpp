@@ -262,7 +262,7 @@ void ResetBoard() {
   HandsState().Score = 0;
   ShowScore();
   Game().LastTick = 0;
-  SD_SetTickCount(0);
+  engine::SD_SetTickCount(0);
 }
 
 void GameOver() {
@@ -277,7 +277,7 @@ void GameOver() {
     screens.ClosePopUp();
   }
   Game().GameState = kStateIdle;
-  MouseShow();
+  engine::MouseShow();
 }
 
 }  // namespace game

@@ -24,8 +24,8 @@ inline constexpr char kCentreMark = '^';
 struct PopUpModule {
   // The frame is drawn in colour AND this mask: 7 during the title sequence.
   std::uint16_t FrameColorMask = kTitleFrameMask;
-  ScreenImage SavedPopUp;  // the screen under the open box
-  int PopUpX = 0;          // top-left corner of the last box
+  engine::ScreenImage SavedPopUp;  // the screen under the open box
+  int PopUpX = 0;                  // top-left corner of the last box
   int PopUpY = 0;
 };
 

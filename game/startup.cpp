@@ -84,8 +84,8 @@ void ShowPlayingScreen() {
   screens.PutPicture(kBackgroundPicture, 0, 0);
   screens.CaptureCellBackgrounds();
   ResetBoard();
-  MouseShow();
-  MouseConfine(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
+  engine::MouseShow();
+  engine::MouseConfine(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
   FlushKeys();
 }
 
@@ -99,7 +99,7 @@ void ReadSwitches(const std::vector<std::string>& arguments, StartupChoices& cho
     } else if (SameWord(argument, "/C") || SameWord(argument, "/M")) {
       game.VideoMode = kCgaVideoMode;
     } else if (SameWord(argument, "/PCSP")) {
-      Sound().SD_AdLibPresent = false;
+      engine::Sound().SD_AdLibPresent = false;
     } else if (SameWord(argument, "/NOMOUSE")) {
       choices.mouse_wanted = false;
     } else if (SameWord(argument, "/S")) {
@@ -123,17 +123,17 @@ void AskHostShell(StartupChoices& choices) {
 }
 
 void StartSound(const StartupChoices& choices) {
-  const int device = Sound().SD_AdLibPresent ? kSoundAdLib : kSoundSpeaker;
-  SD_SelectDevice(device);
-  SD_LoadSounds();
-  SD_SelectDevice(choices.sound_wanted ? device : kSoundOff);
+  const int device = engine::Sound().SD_AdLibPresent ? engine::kSoundAdLib : engine::kSoundSpeaker;
+  engine::SD_SelectDevice(device);
+  engine::SD_LoadSounds();
+  engine::SD_SelectDevice(choices.sound_wanted ? device : engine::kSoundOff);
 }
 
 void ChooseVideoMode() {
   GameGlobals& game = Game();
   if (game.VideoMode == 0) {
-    DetectVideoCard();
-    game.VideoMode = ModeForCard(Video().VideoCard);
+    engine::DetectVideoCard();
+    game.VideoMode = ModeForCard(engine::Video().VideoCard);
     if (game.VideoMode == 0 && !(game.ShellPresent && shell::ShellCardType() != 0)) {
       SetTextMode();
       pc::ConsoleWrite(kNoDisplayText);
@@ -151,21 +151,21 @@ void ChooseVideoMode() {
 }
 
 int ZandoleMain(const std::vector<std::string>& arguments) {
-  SetFatalHandler(GameExit);
+  engine::SetFatalHandler(GameExit);
   pc::SetQuitHandler(HostQuit);
-  SD_OpenAudio();
-  SD_Init();
+  engine::SD_OpenAudio();
+  engine::SD_Init();
   StartupChoices choices;
   ReadSwitches(arguments, choices);
   AskHostShell(choices);
-  if (choices.mouse_wanted) MouseReset();
+  if (choices.mouse_wanted) engine::MouseReset();
   StartSound(choices);
   ChooseVideoMode();
   SeedRandom();
   Screens()->LoadGraphicsSet(Game().VideoMode);
   ShowPlayingScreen();
   MainLoop();
-  MouseHide();
+  engine::MouseHide();
   GameExit();
 }
 

@@ -51,14 +51,14 @@ class EngineFilesTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     pc::Reset();
-    ResetFarMem();
-    SetFatalHandler(ThrowFatal);
-    ExpandProgressHook = nullptr;
+    engine::ResetFarMem();
+    engine::SetFatalHandler(ThrowFatal);
+    engine::ExpandProgressHook = nullptr;
   }
   void TearDown() override {
-    SetFatalHandler(nullptr);
-    ExpandProgressHook = nullptr;
-    ResetFarMem();
+    engine::SetFatalHandler(nullptr);
+    engine::ExpandProgressHook = nullptr;
+    engine::ResetFarMem();
     pc::dos::ResetFiles();
     fs::remove_all(dir_);
   }

@@ -32,7 +32,7 @@ const game::ScreenServices kDouble{
         [](std::uint16_t mode) {
           log_.graphics_sets.push_back(mode);
           game::ReadHighScores();
-          InitGraphics(mode);
+          engine::InitGraphics(mode);
           game::Game().GraphicsEntered = true;
         },
     .SetFrameColorMask = [](std::uint16_t) {},
@@ -167,11 +167,11 @@ void GameTest::PowerOn(const pc::Config& config) {
   game::ResetHands();
   game::ResetPlay();
   game::ResetHighScores();
-  Sound() = {};
-  ResetMouse();
-  ResetVideo();
+  engine::Sound() = {};
+  engine::ResetMouse();
+  engine::ResetVideo();
   shell::ResetShell();
-  SetFatalHandler(nullptr);
+  engine::SetFatalHandler(nullptr);
   log_ = {};
   game::InstallScreens(&kDouble);
   front_end_.script.clear();

@@ -331,7 +331,7 @@ TEST_F(PlayTest, ANewGameOfTypeThreePresetsSixFixedCards) {
   Cell(9, 2) = 12;  // a card from the last game
   game::HandsState().Score = 300;
   Game().LastTick = 99;
-  SD_SetTickCount(99);
+  engine::SD_SetTickCount(99);
   PlayState().GameType = 3;
   game::ResetBoard();
 
@@ -356,7 +356,7 @@ TEST_F(PlayTest, ANewGameOfTypeThreePresetsSixFixedCards) {
   EXPECT_EQ(game::HandsState().Score, 0);
   EXPECT_EQ(Log().sound_icons, 1);
   EXPECT_EQ(Game().LastTick, 0u);
-  EXPECT_EQ(SD_TickCount(), 0u);
+  EXPECT_EQ(engine::SD_TickCount(), 0u);
 
   // In game 3 a card reaching fine row 4 over a fixed top card ends the game.
   KeyWhenIdle(kKeyEnter);

@@ -32,7 +32,7 @@ inline std::vector<int> Screen() {
   return indices;
 }
 inline int At(const std::vector<int>& screen, int x, int y) {
-  return screen[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)];
+  return screen[static_cast<std::size_t>(y) * engine::kScreenWidth + static_cast<std::size_t>(x)];
 }
 // Whether every pixel of the rectangle shows the colour.
 inline bool Filled(const std::vector<int>& screen, int x1, int y1, int x2, int y2, int colour) {
@@ -61,7 +61,7 @@ class ScreensTest : public GameTest {
     ResetScreens();
   }
   void TearDown() override {
-    ExpandProgressHook = nullptr;
+    engine::ExpandProgressHook = nullptr;
     GameTest::TearDown();
   }
 
@@ -71,18 +71,18 @@ class ScreensTest : public GameTest {
     game::ResetPictures();
     game::ResetPages();
     game::ResetCritical();
-    ResetFarMem();
-    ResetFont();
-    ExpandProgressHook = nullptr;
+    engine::ResetFarMem();
+    engine::ResetFont();
+    engine::ExpandProgressHook = nullptr;
   }
 
   // The graphics mode on, as the start-up leaves it before the title.
   static void EnterGraphics(std::uint16_t mode) {
-    InitGraphics(mode);
-    game::Graphics().GameFont = MakeRomFont(nullptr, kRomFontSize8x8);
-    game::Graphics().colors = mode == kEgaMode ? game::kEgaColors : game::kCgaColors;
+    engine::InitGraphics(mode);
+    game::Graphics().GameFont = engine::MakeRomFont(nullptr, engine::kRomFontSize8x8);
+    game::Graphics().colors = mode == engine::kEgaMode ? game::kEgaColors : game::kCgaColors;
     game::Game().GraphicsEntered = true;
-    MouseReset();
+    engine::MouseReset();
   }
 
   // Script steps: a click of a button, given as pressed now and let go at the
