@@ -20,7 +20,7 @@ constexpr std::uint16_t kEgaCharacterCount = 255;
 constexpr std::uint8_t kEgaLastCode = 255;
 constexpr std::int16_t kDefaultForeground = 255;
 
-FontModule g_font;
+FontState g_font;
 
 bool HasEgaBios() {
   const std::uint8_t card = Video().VideoCard;
@@ -48,9 +48,9 @@ void SetWriteMode(std::uint8_t mode) {
 
 }  // namespace
 
-FontModule& Fonts() { return g_font; }
+FontState& Fonts() { return g_font; }
 
-void ResetFont() { g_font = FontModule{}; }
+void ResetFont() { g_font = {}; }
 
 FontInfo* MakeRomFont(FontInfo* font, std::uint16_t size) {
   if (size != kRomFontSize8x8) {

@@ -34,7 +34,7 @@ struct FontInfo {
   std::uint16_t direction = 0;  // 0: left to right
 };
 
-struct FontModule {
+struct FontState {
   // The text pen, shared by all fonts.
   std::uint16_t pen_x = 0;
   std::uint16_t pen_y = 0;
@@ -42,7 +42,7 @@ struct FontModule {
   std::vector<std::unique_ptr<FontInfo>> records;
 };
 
-FontModule& Fonts();
+FontState& Fonts();
 void ResetFont();
 
 // Fills the record (a new one when font is null) from the ROM table of the

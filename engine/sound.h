@@ -75,13 +75,17 @@ struct SoundState {
   bool started = false;
 };
 
-// The one sound state; a test resets it with `Sound() = {}`.
 SoundState& Sound();
+// Forgets the files, the sounds and the timer; leaves the machine as it is.
+void ResetSound();
 
 void SD_OpenAudio();
 void SD_CloseAudio();
 void SD_Init();
 void SD_Close();
+// Takes the FM card as absent, for a player who asked for the speaker:
+// SD_SelectDevice refuses it from then on.
+void SD_DisableAdLib();
 // Returns 1 if the mode was accepted, 0 if not.
 int SD_SelectDevice(int mode);
 void SD_LoadSounds();

@@ -96,7 +96,7 @@ struct VideoDriver {
                 std::span<const std::uint8_t> source, std::int16_t colour);
 };
 
-struct VideoModule {
+struct VideoState {
   std::uint8_t VideoCard = kNoVideoCard;
   std::uint8_t mode = 0;  // 0 until InitGraphics
   bool planar = false;
@@ -109,7 +109,7 @@ struct VideoModule {
   const VideoDriver* driver = nullptr;  // null: nothing is drawn
 };
 
-VideoModule& Video();
+VideoState& Video();
 void ResetVideo();
 
 // Start of each mode 6 screen row: even rows in the first bank, odd in the second.

@@ -1,13 +1,13 @@
 #include "game/board.h"
 
 #include "engine/sound.h"
-#include "game/screens.h"
+#include "game/screenservices.h"
 
 namespace game {
 
 namespace {
 
-BoardModule board_state;
+GridState g_grid;
 
 struct CellPosition {
   int x;
@@ -28,10 +28,10 @@ void ShowFace(CardRecord& record) {
 
 }  // namespace
 
-BoardModule& BoardState() { return board_state; }
-void ResetBoardState() { board_state = {}; }
+GridState& Grid() { return g_grid; }
+void ResetGrid() { g_grid = {}; }
 
-CardWord& Cell(int column, int row) { return board_state.board[column][row]; }
+CardWord& Cell(int column, int row) { return g_grid.board[column][row]; }
 
 void PlaceCard(const CardRecord& record) {
   Cell(record.column, record.row) = record.card;

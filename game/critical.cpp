@@ -8,7 +8,7 @@
 #include "game/graphics.h"
 #include "game/input.h"
 #include "game/popups.h"
-#include "game/textscreen.h"
+#include "game/textmode.h"
 #include "platform/machine.h"
 #include "platform/vectors.h"
 
@@ -21,7 +21,7 @@ constexpr int kPromptPadding = 24;  // the width beyond the text
 constexpr int kPromptTextX = 12;
 constexpr int kPromptTextY = 10;
 
-CriticalModule critical;
+CriticalState g_critical;
 
 bool GraphicsOn() { return Game().GraphicsEntered && !InTextMode(); }
 
@@ -37,18 +37,18 @@ std::uint8_t AnswerOf(char key, int mode) {
 
 }  // namespace
 
-CriticalModule& Critical() { return critical; }
+CriticalState& Critical() { return g_critical; }
 
-void ResetCritical() { critical = {}; }
+void ResetCritical() { g_critical = {}; }
 
 void InstallCriticalErrorHandler() {
-  critical.previous_handler = pc::GetVector(pc::kCriticalErrorVector);
+  g_critical.previous_handler = pc::GetVector(pc::kCriticalErrorVector);
   pc::SetVector(pc::kCriticalErrorVector, pc::InstallHandler(CriticalErrorHandler));
 }
 
 void CriticalErrorHandler(pc::Regs& regs) {
   if (!GraphicsOn()) {
-    const pc::FarPtr previous = critical.previous_handler;
+    const pc::FarPtr previous = g_critical.previous_handler;
     if (previous.IsNull() || previous == pc::kRomIret) {
       regs.set_al(kCriticalFail);
     } else {

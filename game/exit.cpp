@@ -4,8 +4,8 @@
 #include "engine/sound.h"
 #include "game/globals.h"
 #include "game/highscores.h"
-#include "game/screens.h"
-#include "game/textscreen.h"
+#include "game/screenservices.h"
+#include "game/textmode.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 
@@ -13,29 +13,35 @@ namespace game {
 
 namespace {
 
-// A fatal error inside the exit itself only prints and ends.
-bool exit_in_progress = false;
+struct ExitState {
+  // A fatal error inside the exit itself only prints and ends.
+  bool in_progress = false;
+};
+
+ExitState g_exit;
 
 [[noreturn]] void PrintAndEnd(const std::string& message, int status) {
   if (!message.empty()) {
     pc::ConsoleWrite(message);
     if (message.back() != '\n') pc::ConsoleWrite("\n");
   }
-  exit_in_progress = false;
+  g_exit.in_progress = false;
   pc::dos::Exit(status);
 }
 
 }  // namespace
+
+void ResetExit() { g_exit = {}; }
 
 void GameExit(const std::string& message) {
   GameExit(message, message.empty() ? kExitOk : kExitFailed);
 }
 
 void GameExit(const std::string& message, int status) {
-  if (exit_in_progress) PrintAndEnd(message, status);
-  exit_in_progress = true;
+  if (g_exit.in_progress) PrintAndEnd(message, status);
+  g_exit.in_progress = true;
 
-  GameGlobals& game = Game();
+  GlobalsState& game = Game();
   game.Exiting = true;
   engine::MouseHide();
   SaveHighScores();

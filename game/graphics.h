@@ -36,7 +36,7 @@ inline constexpr std::uint16_t kCgaProgressLeft = 287;
 inline constexpr std::uint16_t kCgaProgressRight = 353;
 inline constexpr std::uint16_t kProgressStep = 2;  // pixels per 1024 bytes expanded
 
-struct GraphicsModule {
+struct GraphicsState {
   ColorScheme colors = kEgaColors;
   engine::FontInfo* GameFont = nullptr;
   engine::ScreenImage ErrorBoxSave;
@@ -45,7 +45,7 @@ struct GraphicsModule {
   std::uint16_t progress_right = 0;
 };
 
-GraphicsModule& Graphics();
+GraphicsState& Graphics();
 void ResetGraphics();
 
 // The game's font; only valid once the graphics mode is on.

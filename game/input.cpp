@@ -34,7 +34,7 @@ void FlushKeys() {
 
 void WaitKeyOrClick() {
   FlushKeys();
-  GameGlobals& game = Game();
+  GlobalsState& game = Game();
   for (;;) {
     engine::MouseRead(game.mouse);
     if (game.mouse.buttons == 0) {

@@ -6,7 +6,7 @@
 #include "game/globals.h"
 #include "game/graphics.h"
 #include "game/input.h"
-#include "game/screens.h"
+#include "game/screenservices.h"
 #include "platform/machine.h"
 
 namespace game {
@@ -22,7 +22,7 @@ constexpr std::uint16_t kRightButton = 0x0002;
 constexpr std::uint8_t kBackspaceKey = 8;
 constexpr std::uint8_t kLineFeedKey = 10;
 
-PopUpModule popups;
+PopUpsState g_popups;
 
 struct Box {
   std::uint16_t x1, y1, x2, y2;
@@ -68,8 +68,8 @@ void DrawBoxText(int x, int y, int width, std::string_view text) {
 
 void RestoreSaved(int x, int y) {
   engine::PutImage(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), 0,
-                   popups.SavedPopUp);
-  engine::FreeImage(popups.SavedPopUp);
+                   g_popups.SavedPopUp);
+  engine::FreeImage(g_popups.SavedPopUp);
 }
 
 void Cursor(int x, int y, std::int16_t colour) {
@@ -80,20 +80,20 @@ void Cursor(int x, int y, std::int16_t colour) {
 
 }  // namespace
 
-PopUpModule& PopUps() { return popups; }
+PopUpsState& PopUps() { return g_popups; }
 
-void ResetPopUps() { popups = {}; }
+void ResetPopUps() { g_popups = {}; }
 
 void ShowMessageBox(int x, int y, int width, int height, std::string_view text, bool save,
                     std::uint8_t colors) {
   if (x < 0) x = Centred(width, engine::kScreenWidth);
   if (y < 0) y = Centred(height, engine::kScreenHeight);
-  popups.PopUpX = x;
-  popups.PopUpY = y;
+  g_popups.PopUpX = x;
+  g_popups.PopUpY = y;
   const Box box = BoxAt(x, y, width, height);
   engine::MouseHide();
-  if (save) engine::SaveArea(box.x1, box.y1, box.x2, box.y2, popups.SavedPopUp);
-  DrawBox(box, colors, static_cast<std::int16_t>(colors & popups.FrameColorMask));
+  if (save) engine::SaveArea(box.x1, box.y1, box.x2, box.y2, g_popups.SavedPopUp);
+  DrawBox(box, colors, static_cast<std::int16_t>(colors & g_popups.FrameColorMask));
   DrawBoxText(x, y, width, text);
   engine::MouseShow();
 }
@@ -104,16 +104,16 @@ void ClosePopUp() {
   engine::MouseShow();
 }
 
-void RestorePopUp() { RestoreSaved(popups.PopUpX, popups.PopUpY); }
+void RestorePopUp() { RestoreSaved(g_popups.PopUpX, g_popups.PopUpY); }
 
-void SetFrameColorMask(std::uint16_t mask) { popups.FrameColorMask = mask; }
+void SetFrameColorMask(std::uint16_t mask) { g_popups.FrameColorMask = mask; }
 
-int PopUpX() { return popups.PopUpX; }
+int PopUpX() { return g_popups.PopUpX; }
 
-int PopUpY() { return popups.PopUpY; }
+int PopUpY() { return g_popups.PopUpY; }
 
 KeyOrClick WaitForKeyOrClick() {
-  GameGlobals& game = Game();
+  GlobalsState& game = Game();
   for (;;) {
     engine::MouseRead(game.mouse);
     const std::uint16_t buttons = game.mouse.buttons & (kLeftButton | kRightButton);
@@ -135,7 +135,7 @@ char AskYesNo(std::string_view text) {
   const Box box = BoxAt(x, y, width, kQuestionHeight);
   const std::uint8_t colors = Colors().PopUpColors;
   engine::MouseHide();
-  engine::SaveArea(box.x1, box.y1, box.x2, box.y2, popups.SavedPopUp);
+  engine::SaveArea(box.x1, box.y1, box.x2, box.y2, g_popups.SavedPopUp);
   DrawBox(box, colors, TextColor(colors));
   engine::DrawText(GameFont(), static_cast<std::uint16_t>(x + kQuestionTextX),
                    static_cast<std::uint16_t>(y + kQuestionTextY), text);

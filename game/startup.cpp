@@ -15,8 +15,8 @@
 #include "game/mainloop.h"
 #include "game/play.h"
 #include "game/random.h"
-#include "game/screens.h"
-#include "game/textscreen.h"
+#include "game/screenservices.h"
+#include "game/textmode.h"
 #include "platform/machine.h"
 #include "shell/host_shell.h"
 
@@ -92,14 +92,14 @@ void ShowPlayingScreen() {
 }  // namespace
 
 void ReadSwitches(const std::vector<std::string>& arguments, StartupChoices& choices) {
-  GameGlobals& game = Game();
+  GlobalsState& game = Game();
   for (const std::string& argument : arguments) {
     if (SameWord(argument, "/E") || SameWord(argument, "/V")) {
       game.VideoMode = kEgaVideoMode;
     } else if (SameWord(argument, "/C") || SameWord(argument, "/M")) {
       game.VideoMode = kCgaVideoMode;
     } else if (SameWord(argument, "/PCSP")) {
-      engine::Sound().SD_AdLibPresent = false;
+      engine::SD_DisableAdLib();
     } else if (SameWord(argument, "/NOMOUSE")) {
       choices.mouse_wanted = false;
     } else if (SameWord(argument, "/S")) {
@@ -115,7 +115,7 @@ void ReadSwitches(const std::vector<std::string>& arguments, StartupChoices& cho
 }
 
 void AskHostShell(StartupChoices& choices) {
-  GameGlobals& game = Game();
+  GlobalsState& game = Game();
   game.ShellPresent = shell::ShellDetect();
   if (!game.ShellPresent) return;
   if (!shell::ShellMouseAllowed()) choices.mouse_wanted = false;
@@ -130,7 +130,7 @@ void StartSound(const StartupChoices& choices) {
 }
 
 void ChooseVideoMode() {
-  GameGlobals& game = Game();
+  GlobalsState& game = Game();
   if (game.VideoMode == 0) {
     engine::DetectVideoCard();
     game.VideoMode = ModeForCard(engine::Video().VideoCard);

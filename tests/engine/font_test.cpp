@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/modules.h"
 #include "engine/video.h"
 #include "platform/machine.h"
 
@@ -53,8 +54,7 @@ void ExpectGlyphs(bool planar, int x, int y, std::string_view drawn, int ink, in
 
 engine::FontInfo* Start(pc::Adapter adapter, std::uint16_t mode) {
   pc::Reset(pc::Config{.adapter = adapter});
-  engine::ResetVideo();
-  engine::ResetFont();
+  engine::ResetModules();
   engine::InitGraphics(mode);
   return engine::MakeRomFont(nullptr, 0);
 }

@@ -217,13 +217,10 @@ TEST(LzhufRoundTrip, CodesLongerThan16BitsSurvive) {
 class ExpandLzhufTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::ResetFarMem();
+    engine::ResetModules();
     engine::SetFatalHandler(slibtest::ThrowFatal);
   }
-  void TearDown() override {
-    engine::SetFatalHandler(nullptr);
-    engine::ResetFarMem();
-  }
+  void TearDown() override { engine::ResetModules(); }
 
   // Expands `input` from far memory into a new block of `room` bytes of 0xEE.
   std::uint32_t ExpandInto(const Bytes& input, std::uint32_t room, std::uint32_t size) {

@@ -26,18 +26,18 @@ TEST(Mouse, WithoutADriverEverythingIsSilent) {
   Start(false);
   EXPECT_EQ(engine::MouseReset(), 0);
   EXPECT_FALSE(engine::Mouse().MousePresent);
-  engine::MouseState state{.x = 1, .y = 2, .buttons = 3};
-  engine::MouseRead(state);
-  EXPECT_EQ(state.x, 1);
-  EXPECT_EQ(state.y, 2);
-  EXPECT_EQ(state.buttons, 3);
+  engine::MouseReading reading{.x = 1, .y = 2, .buttons = 3};
+  engine::MouseRead(reading);
+  EXPECT_EQ(reading.x, 1);
+  EXPECT_EQ(reading.y, 2);
+  EXPECT_EQ(reading.buttons, 3);
 
   // A driver that is there but was never reset is not called either.
   Start(true);
   engine::MouseShow();
   engine::MouseConfine(0, 0, 10, 10);
-  engine::MouseRead(state);
-  EXPECT_EQ(state.x, 1);
+  engine::MouseRead(reading);
+  EXPECT_EQ(reading.x, 1);
   EXPECT_TRUE(DriverFunctions().empty());
   EXPECT_EQ(engine::Mouse().show_level, 1);  // still counted
 }
@@ -83,11 +83,11 @@ TEST(Mouse, ConfineAndRead) {
 
   pc::SetMousePosition(100, 120);
   pc::SetMouseButtons(2);
-  engine::MouseState state;
-  engine::MouseRead(state);
-  EXPECT_EQ(state.x, 100);
-  EXPECT_EQ(state.y, 120);
-  EXPECT_EQ(state.buttons, 2);
+  engine::MouseReading reading;
+  engine::MouseRead(reading);
+  EXPECT_EQ(reading.x, 100);
+  EXPECT_EQ(reading.y, 120);
+  EXPECT_EQ(reading.buttons, 2);
 }
 
 }  // namespace

@@ -84,17 +84,7 @@ pc::Frame DrawPlayingScreen(bool ega) {
   return frame;
 }
 
-class PlayingScreenTest : public slibtest::EngineFilesTest {
- protected:
-  void SetUp() override {
-    EngineFilesTest::SetUp();
-    engine::ResetVideo();
-  }
-  void TearDown() override {
-    engine::ResetVideo();
-    EngineFilesTest::TearDown();
-  }
-};
+class PlayingScreenTest : public slibtest::EngineFilesTest {};
 
 TEST_F(PlayingScreenTest, LooksAsTheReferenceShotsInBothModes) {
   const fs::path shots = fs::path(VISTREL_BINARY_DIR) / "screenshots";

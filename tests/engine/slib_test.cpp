@@ -119,7 +119,7 @@ TEST_F(SlibTest, ProgressHookRunsOncePerStartedKilobyte) {
     std::uint32_t expanded, produced;
   };
   static std::vector<Call> calls;
-  engine::ExpandProgressHook = [](std::uint32_t expanded, std::uint32_t produced) {
+  engine::Lzhuf().ExpandProgressHook = [](std::uint32_t expanded, std::uint32_t produced) {
     calls.push_back({expanded, produced});
   };
   struct Case {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/farmem.h"
 #include "engine/fatal.h"
+#include "engine/modules.h"
 #include "engine/sound.h"
 #include "platform/machine.h"
 
@@ -107,15 +107,14 @@ class SoundTest : public ::testing::Test {
   void SetUp() override { PowerOn(pc::Config{}); }
 
   void TearDown() override {
-    engine::SetFatalHandler(nullptr);
+    engine::ResetModules();
     std::filesystem::current_path(home_);
     std::filesystem::remove_all(dir_);
   }
 
   void PowerOn(const pc::Config& config) {
     pc::Reset(config);
-    engine::Sound() = {};
-    engine::ResetFarMem();
+    engine::ResetModules();
     engine::SetFatalHandler(ThrowFatal);
   }
 

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool started = [] {
     pc::Reset();
     engine::SetFatalHandler(ThrowFatal);
-    engine::ExpandProgressHook = CountProgress;
+    engine::Lzhuf().ExpandProgressHook = CountProgress;
     return true;
   }();
   (void)started;

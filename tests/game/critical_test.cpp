@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/sound.h"
-#include "game/textscreen.h"
+#include "game/textmode.h"
 #include "platform/dos.h"
 #include "popups_fixture.h"
 

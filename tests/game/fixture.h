@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/screens.h"
+#include "game/screenservices.h"
 #include "platform/machine.h"
 #include "platform/program.h"
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/lzhuf.h"
 #include "engine/sound.h"
+#include "game/critical.h"
 #include "game/highscores.h"
+#include "game/pictures.h"
 #include "game/soundicon.h"
 #include "graphics_fixture.h"
 #include "popups_fixture.h"
@@ -54,7 +57,6 @@ class GraphicsTest : public ScreensTest {
 TEST_F(GraphicsTest, TheStartUpShowsTitleLoadingAndNoticesWithTheSetLoaded) {
   for (const ModeCase& m : kModes) {
     PowerOn({});
-    ResetScreens();
     WriteSet(m.mode);
     std::vector<int> prompt, notices;
     bool pointer_seen = false;
@@ -78,7 +80,7 @@ TEST_F(GraphicsTest, TheStartUpShowsTitleLoadingAndNoticesWithTheSetLoaded) {
     EXPECT_EQ(game::Colors().NoticeColors, m.colors.NoticeColors);
     EXPECT_EQ(game::Graphics().ErrorBoxSave.data.size(), game::kErrorBoxBytes);
     EXPECT_NE(pc::GetVector(0x24), game::Critical().previous_handler);
-    EXPECT_EQ(engine::ExpandProgressHook, &game::ProgressStep);
+    EXPECT_EQ(engine::Lzhuf().ExpandProgressHook, &game::ProgressStep);
     EXPECT_FALSE(pointer_seen);
     const auto& pictures = PictureSet().Pictures;
     EXPECT_EQ(pictures[1].width, 56);
@@ -142,7 +144,7 @@ TEST_F(GraphicsTest, AMissingOrShortEntryEndsTheGameWithItsMessage) {
       {engine::kEgaMode, "E_HANDS.PIC", true, "can't load ega sounds"},
   };
   for (const Case& c : cases) {
-    ResetScreens();
+    PowerOn({});
     std::filesystem::remove(directory_ / "ZNDLGFX.LIB");
     std::vector<LibraryEntry> entries = SetOf(c.mode);
     if (c.entry != "*") {
@@ -170,7 +172,6 @@ TEST_F(GraphicsTest, TheBarGrowsTwoPixelsPerStartedKilobyteOfTheSetButNotOfTheTi
   const Case cases[] = {{kModes[0], 11 + 48 + 2 + 2}, {kModes[1], 11 + 12 + 1 + 1}};
   for (const Case& c : cases) {
     PowerOn({});
-    ResetScreens();
     std::vector<LibraryEntry> entries = SetOf(c.m.mode);
     entries[1].data.resize(10247);
     entries.pop_back();  // the hand names are missing: the game ends there
@@ -225,8 +226,7 @@ TEST_F(GraphicsTest, ACellPutBackShowsTheEmptyScreenUnderIt) {
 
 TEST_F(GraphicsTest, TheSoundButtonShowsTheDeviceAfterEveryToggle) {
   for (const bool adlib : {true, false}) {
-    ResetScreens();
-    engine::Sound() = {};
+    PowerOn({});
     WriteSoundFiles();
     engine::SD_OpenAudio();
     engine::SD_Init();

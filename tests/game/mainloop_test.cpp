@@ -77,12 +77,12 @@ TEST_F(MainLoopTest, KeysRunTheirActions) {
 
 TEST_F(MainLoopTest, AnExtendedKeyOfByte20hZapsLikeSpace) {
   Game().GameState = game::kStateFalling;
-  game::BoardState().FallingCard = {4, 3, 9};
+  game::Grid().FallingCard = {4, 3, 9};
   game::Cell(4, 3) = 9;
   pc::PushKey(0x2000);  // Alt+D
   game::MainLoopPass();
   EXPECT_EQ(Game().GameState, game::kStateZapped);
-  EXPECT_EQ(game::BoardState().FallingCard.row, 4);
+  EXPECT_EQ(game::Grid().FallingCard.row, 4);
 }
 
 TEST_F(MainLoopTest, PanelButtonsAreFourteenPixelsHigh) {

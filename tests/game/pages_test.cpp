@@ -4,6 +4,8 @@
 
 #include "engine/sound.h"
 #include "game/pagetexts.h"
+#include "game/pictures.h"
+#include "game/popups.h"
 #include "graphics_fixture.h"
 #include "popups_fixture.h"
 

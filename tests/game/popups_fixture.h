@@ -6,18 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/farmem.h"
 #include "engine/font.h"
-#include "engine/lzhuf.h"
 #include "engine/mouse.h"
 #include "engine/video.h"
 #include "fixture.h"
-#include "game/critical.h"
 #include "game/globals.h"
 #include "game/graphics.h"
-#include "game/pages.h"
-#include "game/pictures.h"
-#include "game/popups.h"
 #include "platform/host/video_out.h"
 
 // The screen as palette indices, row by row.
@@ -56,26 +50,6 @@ inline std::vector<std::uint16_t> PointerCalls() {
 
 class ScreensTest : public GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    ResetScreens();
-  }
-  void TearDown() override {
-    engine::ExpandProgressHook = nullptr;
-    GameTest::TearDown();
-  }
-
-  static void ResetScreens() {
-    game::ResetPopUps();
-    game::ResetGraphics();
-    game::ResetPictures();
-    game::ResetPages();
-    game::ResetCritical();
-    engine::ResetFarMem();
-    engine::ResetFont();
-    engine::ExpandProgressHook = nullptr;
-  }
-
   // The graphics mode on, as the start-up leaves it before the title.
   static void EnterGraphics(std::uint16_t mode) {
     engine::InitGraphics(mode);

@@ -74,7 +74,7 @@ TEST_F(StartupTest, SwitchesAreWholeWordsInAnyCase) {
       {{"/change", "junk"}, 0, true, true, true, true},
   };
   for (const Case& c : cases) {
-    game::ResetGame();
+    game::ResetGlobals();
     engine::Sound().SD_AdLibPresent = true;
     game::StartupChoices choices;
     game::ReadSwitches(c.arguments, choices);
