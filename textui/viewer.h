@@ -14,8 +14,9 @@ struct ViewerState {
   ScrollBarRec ScrollBar;  // of the viewer open last
 };
 
-// The one viewer state; a test resets it with `Viewer() = {}`.
+// The one viewer state.
 ViewerState& Viewer();
+void ResetViewer();
 
 // Shows list re-flowed in a window over the work area from line topLine,
 // and leaves topLine at the first line shown. Returns Esc when closed, F5
