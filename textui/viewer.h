@@ -14,8 +14,7 @@ struct ViewerState {
   ScrollBarRec ScrollBar;  // of the viewer open last
 };
 
-// The one viewer state.
-ViewerState& Viewer();
+// Puts the one viewer state back as the program starts it.
 void ResetViewer();
 
 // Shows list re-flowed in a window over the work area from line topLine,

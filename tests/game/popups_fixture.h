@@ -1,6 +1,6 @@
-// The game's own screens on a real graphics screen: a fresh machine with the
-// game modules of the screens reset, the mode set and the game's font made,
-// the mouse driver found; and helpers that read what the screen shows.
+// The game's own screens on a real graphics screen: a fresh machine and
+// fresh modules, the mode set and the game's font made, the mouse driver
+// found; and helpers that read what the screen shows.
 #pragma once
 
 #include <cstdint>
