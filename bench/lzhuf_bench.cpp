@@ -14,24 +14,25 @@ namespace {
 constexpr std::uint32_t kExpandedSize = 64000;
 
 void ExpandMixed64000(benchmark::State& state) {
-  ResetFarMem();
+  engine::ResetFarMem();
   const std::vector<std::uint8_t> packed = slib::LzhufEncode(slib::MixedData(kExpandedSize));
   const auto stored = static_cast<std::uint32_t>(packed.size());
-  const FarPointer input = farmalloc(stored);
-  std::copy(packed.begin(), packed.end(), FarBytes(input, stored).begin());
-  const FarPointer output = farmalloc(kExpandedSize);
+  const engine::FarPointer input = engine::farmalloc(stored);
+  std::copy(packed.begin(), packed.end(), engine::FarBytes(input, stored).begin());
+  const engine::FarPointer output = engine::farmalloc(kExpandedSize);
 
   for (auto _ : state) {
-    ByteStream source{0, input};
-    ByteStream destination{0, output};
-    benchmark::DoNotOptimize(ExpandLZHUF(source, destination, kExpandedSize, stored,
-                                         StreamKinds(kStreamFarMemory, kStreamFarMemory)));
+    engine::ByteStream source{0, input};
+    engine::ByteStream destination{0, output};
+    benchmark::DoNotOptimize(engine::ExpandLZHUF(
+        source, destination, kExpandedSize, stored,
+        engine::StreamKinds(engine::kStreamFarMemory, engine::kStreamFarMemory)));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kExpandedSize);
   state.counters["MB/s"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * kExpandedSize / 1e6, benchmark::Counter::kIsRate);
   state.counters["ratio"] = static_cast<double>(stored) / kExpandedSize;
-  ResetFarMem();
+  engine::ResetFarMem();
 }
 BENCHMARK(ExpandMixed64000);
 

@@ -15,6 +15,7 @@ AppState g_app;
 }  // namespace
 
 AppState& App() { return g_app; }
+void ResetApp() { g_app = {}; }
 
 void InitAppDefaults() {
   textui::SetPlaceholderM(kDefaultMessage);

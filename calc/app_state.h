@@ -30,8 +30,9 @@ struct AppState {
   textui::ShortStr AboutTitle;
 };
 
-// The one application state; a test resets it with `App() = {}`.
+// The one application state.
 AppState& App();
+void ResetApp();
 
 // The spare placeholder texts, no file name, the default report name and
 // the current directory.

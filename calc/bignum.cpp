@@ -26,13 +26,6 @@ bool BigNum::TestBit(int bit) const {
   return limb < limbs_.size() && ((limbs_[limb] >> (bit % 32)) & 1u) != 0;
 }
 
-std::uint64_t BigNum::Low64() const {
-  std::uint64_t value = 0;
-  if (!limbs_.empty()) value = limbs_[0];
-  if (limbs_.size() > 1) value |= std::uint64_t{limbs_[1]} << 32;
-  return value;
-}
-
 void BigNum::MulAdd(std::uint32_t factor, std::uint32_t addend) {
   std::uint64_t carry = addend;
   for (std::uint32_t& limb : limbs_) {

@@ -16,8 +16,6 @@ class BigNum {
   bool IsZero() const { return limbs_.empty(); }
   int BitLength() const;
   bool TestBit(int bit) const;
-  // Bits 0..63 of the value.
-  std::uint64_t Low64() const;
 
   void MulAdd(std::uint32_t factor, std::uint32_t addend);  // value * factor + addend
   void ShiftLeft(int bits);

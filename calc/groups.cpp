@@ -7,17 +7,17 @@ namespace {
 
 constexpr int kStringsPerCategory = 3;
 
-CategoryState state;
+CategoryState g_categories;
 
 }  // namespace
 
-CategoryState& Categories() { return state; }
-void ResetCategories() { state = CategoryState{}; }
-CategoryGroup& Group(GroupIndex group) { return state.groups[group]; }
+CategoryState& Categories() { return g_categories; }
+void ResetCategories() { g_categories = {}; }
+CategoryGroup& Group(GroupIndex group) { return g_categories.groups[group]; }
 
 void BuildCategoryGroups() {
   textui::StringList list = textui::CategoryText();
-  for (CategoryGroup& group : state.groups) {
+  for (CategoryGroup& group : g_categories.groups) {
     const int entries = textui::ListCount(list) / kStringsPerCategory;
     group.last = static_cast<std::int16_t>(entries - 1);
     group.entries.clear();
@@ -31,7 +31,7 @@ void BuildCategoryGroups() {
 }
 
 void ClearAllValues() {
-  for (CategoryGroup& group : state.groups) {
+  for (CategoryGroup& group : g_categories.groups) {
     for (CategoryRecord& entry : group.entries) entry.value = kReal48Zero;
   }
 }

@@ -61,7 +61,7 @@ struct CategoryState {
   std::array<CategoryGroup, kGroupCount> groups;
 };
 
-// The module's state; a test starts afresh with ResetCategories().
+// The module's state.
 CategoryState& Categories();
 void ResetCategories();
 CategoryGroup& Group(GroupIndex group);

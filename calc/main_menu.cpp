@@ -123,7 +123,6 @@ int RunMenuAction(int item) {
 void RunMainMenu() {
   AppState& app = App();
   app.AboutTitle = textui::AboutTitle();
-  ResetCategories();
   BuildCategoryGroups();
   const textui::Rect& area = textui::Frame().WorkArea;
   app.DialogColumn = area.left + (area.right - area.left - kDialogWidth) / 2;

@@ -44,6 +44,7 @@ textui::KeyCode FieldAtMouse() {
 }  // namespace
 
 MoneyFieldState& MoneyFields() { return g_fields; }
+void ResetMoneyFields() { g_fields = {}; }
 
 textui::KeyCode EditMoneyField(int row, int col, std::uint8_t attr, std::string& text, int width,
                                int field) {

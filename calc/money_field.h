@@ -25,8 +25,9 @@ struct MoneyFieldState {
   int FieldAreaCount = 0;
 };
 
-// The one editor state; a test resets it with `MoneyFields() = {}`.
+// The one editor state.
 MoneyFieldState& MoneyFields();
+void ResetMoneyFields();
 
 // Edits text in the field of `width` columns from (row, col) and returns the
 // key that ended the edit: a key of the field exit table, a dialog button's

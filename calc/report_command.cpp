@@ -30,7 +30,6 @@ std::string IoError(std::uint16_t io_result) {
 
 int RunReportCommand(std::string_view data_file, std::optional<std::string_view> output) {
   const std::string name{data_file};
-  ResetCategories();
   BuildCategoryGroups();
   if (!dos::Exists(data_file)) return Fail(name + " does not exist.");
   const DataFileResult loaded = LoadDataRecords(data_file);

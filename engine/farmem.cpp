@@ -6,6 +6,8 @@
 #include "engine/fatal.h"
 #include "platform/dos.h"
 
+namespace engine {
+
 namespace {
 
 // Segment numbers stand for blocks; they start clear of 0 so that a null
@@ -15,17 +17,17 @@ constexpr std::size_t kMaxBlocks = 0x10000 - kFirstSegment;
 // Blocks are read from files in pieces of this size.
 constexpr std::uint32_t kFetchPiece = 0x8000;
 
-FarMemState state;
+FarMemState g_farmem;
 
 FarBlock* LiveBlock(std::uint16_t segment) {
   if (segment < kFirstSegment) return nullptr;
   const std::size_t index = segment - kFirstSegment;
-  if (index >= state.blocks.size() || !state.blocks[index].live) return nullptr;
-  return &state.blocks[index];
+  if (index >= g_farmem.blocks.size() || !g_farmem.blocks[index].live) return nullptr;
+  return &g_farmem.blocks[index];
 }
 
 void Release(FarBlock& block) {
-  state.used -= static_cast<std::uint32_t>(block.bytes.size());
+  g_farmem.used -= static_cast<std::uint32_t>(block.bytes.size());
   block = FarBlock{};
 }
 
@@ -37,24 +39,25 @@ std::uint16_t DestinationKind(std::uint16_t kinds) { return (kinds >> 8) & 0x0F;
 
 }  // namespace
 
-FarMemState& FarMem() { return state; }
+FarMemState& FarMem() { return g_farmem; }
 
-void ResetFarMem() { state = FarMemState{}; }
+void ResetFarMem() { g_farmem = {}; }
 
 FarPointer farmalloc(std::uint32_t size) {
-  if (size > kFarSegmentBytes || state.used > state.limit || size > state.limit - state.used) {
+  if (size > kFarSegmentBytes || g_farmem.used > g_farmem.limit ||
+      size > g_farmem.limit - g_farmem.used) {
     return {};
   }
-  auto free_slot = std::find_if(state.blocks.begin(), state.blocks.end(),
+  auto free_slot = std::find_if(g_farmem.blocks.begin(), g_farmem.blocks.end(),
                                 [](const FarBlock& block) { return !block.live; });
-  if (free_slot == state.blocks.end()) {
-    if (state.blocks.size() == kMaxBlocks) return {};
-    free_slot = state.blocks.emplace(state.blocks.end());
+  if (free_slot == g_farmem.blocks.end()) {
+    if (g_farmem.blocks.size() == kMaxBlocks) return {};
+    free_slot = g_farmem.blocks.emplace(g_farmem.blocks.end());
   }
   free_slot->bytes.assign(size, 0);
   free_slot->live = true;
-  state.used += size;
-  const auto index = static_cast<std::uint16_t>(free_slot - state.blocks.begin());
+  g_farmem.used += size;
+  const auto index = static_cast<std::uint16_t>(free_slot - g_farmem.blocks.begin());
   return {static_cast<std::uint16_t>(kFirstSegment + index), 0};
 }
 
@@ -80,7 +83,7 @@ std::uint32_t FarRoom(FarPointer p) {
 }
 
 std::uint16_t fsegalloc(std::uint32_t size) {
-  if (state.segments.size() >= kMaxSegmentAllocations) {
+  if (g_farmem.segments.size() >= kMaxSegmentAllocations) {
     EngineFatal("fsegalloc(): Too many segment allocations.");
   }
   // Every block already starts on a segment of its own, so unlike a carved
@@ -88,14 +91,14 @@ std::uint16_t fsegalloc(std::uint32_t size) {
   const FarPointer block = farmalloc(size);
   if (block.IsNull()) EngineFatal("fsegalloc(): Can't allocate memory!\n");
   LiveBlock(block.seg)->segment = true;
-  state.segments.push_back(block.seg);
+  g_farmem.segments.push_back(block.seg);
   return block.seg;
 }
 
 void farsegfree(std::uint16_t segment) {
-  const auto entry = std::find(state.segments.begin(), state.segments.end(), segment);
-  if (entry == state.segments.end()) EngineFatal("farsegfree(): Segment not found!");
-  state.segments.erase(entry);
+  const auto entry = std::find(g_farmem.segments.begin(), g_farmem.segments.end(), segment);
+  if (entry == g_farmem.segments.end()) EngineFatal("farsegfree(): Segment not found!");
+  g_farmem.segments.erase(entry);
   Release(*LiveBlock(segment));
 }
 
@@ -105,7 +108,7 @@ bool CA_FarRead(std::uint16_t handle, FarPointer destination, std::uint32_t leng
   if (length > FarRoom(destination)) return false;
   const pc::dos::Result result = pc::dos::Read(handle, FarBytes(destination, length));
   if (!result.ok()) {
-    state.dos_error = result.error;
+    g_farmem.dos_error = result.error;
     return false;
   }
   return result.value == length;
@@ -179,3 +182,5 @@ void WriteBlock(ByteStream& destination, std::span<const std::uint8_t> bytes, st
   std::memcpy(FarBytes(destination.ptr, length).data(), bytes.data(), length);
   destination.ptr = destination.ptr + length;
 }
+
+}  // namespace engine

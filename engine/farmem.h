@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+namespace engine {
+
 // A far pointer of the far heap: the segment of a block and an offset in it.
 struct FarPointer {
   std::uint16_t seg = 0;
@@ -94,3 +96,5 @@ struct FarMemState {
 FarMemState& FarMem();
 // Forgets every block; the limit returns to kFarHeapBytes.
 void ResetFarMem();
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 
+namespace engine {
+
 namespace {
 
 void ConsoleExit(const std::string& message) {
@@ -16,14 +18,18 @@ struct FatalState {
   FatalHandler handler = ConsoleExit;
 };
 
-FatalState state;
+FatalState g_fatal;
 
 }  // namespace
 
-void SetFatalHandler(FatalHandler handler) { state.handler = handler ? handler : ConsoleExit; }
+void SetFatalHandler(FatalHandler handler) { g_fatal.handler = handler ? handler : ConsoleExit; }
+
+void ResetFatal() { g_fatal = {}; }
 
 void EngineFatal(const std::string& message) {
-  state.handler(message);
+  g_fatal.handler(message);
   // A handler that returns breaks the contract; there is nowhere to go back to.
   std::abort();
 }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace engine {
+
 // Must not return.
 using FatalHandler = void (*)(const std::string& message);
 
@@ -13,4 +15,9 @@ using FatalHandler = void (*)(const std::string& message);
 // message on the console and ends the program with exit code 1.
 void SetFatalHandler(FatalHandler handler);
 
+// Back to the default handler, as before the game installs its own.
+void ResetFatal();
+
 [[noreturn]] void EngineFatal(const std::string& message);
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/video.h"
 #include "platform/machine.h"
 
+namespace engine {
+
 namespace {
 
 constexpr std::uint16_t kGetFontInformation = 0x1130;
@@ -18,7 +20,7 @@ constexpr std::uint16_t kEgaCharacterCount = 255;
 constexpr std::uint8_t kEgaLastCode = 255;
 constexpr std::int16_t kDefaultForeground = 255;
 
-FontModule g_font;
+FontState g_font;
 
 bool HasEgaBios() {
   const std::uint8_t card = Video().VideoCard;
@@ -46,9 +48,9 @@ void SetWriteMode(std::uint8_t mode) {
 
 }  // namespace
 
-FontModule& Fonts() { return g_font; }
+FontState& Fonts() { return g_font; }
 
-void ResetFont() { g_font = FontModule{}; }
+void ResetFont() { g_font = {}; }
 
 FontInfo* MakeRomFont(FontInfo* font, std::uint16_t size) {
   if (size != kRomFontSize8x8) {
@@ -117,3 +119,5 @@ std::uint16_t DrawText(const FontInfo& font, std::uint16_t x, std::uint16_t y,
   g_font.pen_y = y;
   return y;
 }
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 
 #include "platform/types.h"
 
+namespace engine {
+
 inline constexpr std::uint8_t kRomFontFlag = 0;
 inline constexpr std::uint16_t kFixedWidthRomFont = 2;
 inline constexpr std::uint16_t kRomFontSize8x8 = 0;
@@ -32,7 +34,7 @@ struct FontInfo {
   std::uint16_t direction = 0;  // 0: left to right
 };
 
-struct FontModule {
+struct FontState {
   // The text pen, shared by all fonts.
   std::uint16_t pen_x = 0;
   std::uint16_t pen_y = 0;
@@ -40,7 +42,7 @@ struct FontModule {
   std::vector<std::unique_ptr<FontInfo>> records;
 };
 
-FontModule& Fonts();
+FontState& Fonts();
 void ResetFont();
 
 // Fills the record (a new one when font is null) from the ROM table of the
@@ -57,3 +59,5 @@ std::uint16_t TextWidth(const FontInfo& font, std::string_view text);
 // would fall off the screen are not drawn.
 std::uint16_t DrawText(const FontInfo& font, std::uint16_t x, std::uint16_t y,
                        std::string_view text);
+
+}  // namespace engine

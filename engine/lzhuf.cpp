@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+namespace engine {
+
 namespace {
 
 constexpr std::uint16_t kSentinel = 0xFFFF;
@@ -221,3 +223,5 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
   }
   std::copy_n(window.begin() + kLzRingSize, size, output.begin());
 }
+
+}  // namespace engine

@@ -9,6 +9,8 @@
 
 #include "engine/farmem.h"
 
+namespace engine {
+
 inline constexpr std::uint32_t kLzRingSize = 4096;                             // N
 inline constexpr std::uint32_t kLzMaxMatch = 30;                               // F
 inline constexpr std::uint32_t kLzThreshold = 2;                               // matches start at 3
@@ -68,11 +70,20 @@ using ExpandHook = void (*)(std::uint32_t expanded_size, std::uint32_t produced)
 void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> output,
                  std::uint32_t expanded_size, ExpandHook hook);
 
-// Set by the game to draw its progress bar; stays set until changed.
-extern ExpandHook ExpandProgressHook;
+struct LzhufState {
+  // ExpandLZHUF's hook; the game draws its progress bar with it.
+  ExpandHook ExpandProgressHook = nullptr;
+};
+
+LzhufState& Lzhuf();
+void ResetLzhuf();
+// The hook stays set until changed.
+void SetExpandProgressHook(ExpandHook hook);
 
 // Expands `stored_size` bytes of LZHUF data from the source into the
 // destination (kinds from StreamKinds). Writes no more than the destination
 // has room for; returns the bytes produced: expanded_size when they fit.
 std::uint32_t ExpandLZHUF(ByteStream& source, ByteStream& destination, std::uint32_t expanded_size,
                           std::uint32_t stored_size, std::uint16_t kinds);
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 
 #include "platform/machine.h"
 
+namespace engine {
+
 namespace {
 
 constexpr std::uint8_t kMouseInterrupt = 0x33;
@@ -14,7 +16,7 @@ constexpr std::uint16_t kHorizontalRange = 0x0007;
 constexpr std::uint16_t kVerticalRange = 0x0008;
 constexpr std::uint16_t kDriverAnswer = 0xFFFF;
 
-MouseModule g_mouse;
+MouseState g_mouse;
 
 pc::Regs CallDriver(std::uint16_t function, std::uint16_t cx = 0, std::uint16_t dx = 0) {
   pc::Regs regs;
@@ -27,9 +29,9 @@ pc::Regs CallDriver(std::uint16_t function, std::uint16_t cx = 0, std::uint16_t 
 
 }  // namespace
 
-MouseModule& Mouse() { return g_mouse; }
+MouseState& Mouse() { return g_mouse; }
 
-void ResetMouse() { g_mouse = MouseModule{}; }
+void ResetMouse() { g_mouse = {}; }
 
 std::uint16_t MouseReset() {
   const pc::Regs regs = CallDriver(kResetDriver);
@@ -62,12 +64,14 @@ void MouseConfine(std::uint16_t xmin, std::uint16_t ymin, std::uint16_t xmax, st
   CallDriver(kVerticalRange, ymin, ymax);
 }
 
-void MouseRead(MouseState& state) {
+void MouseRead(MouseReading& reading) {
   if (!g_mouse.MousePresent) {
     return;
   }
   const pc::Regs regs = CallDriver(kReadPosition);
-  state.x = regs.cx;
-  state.y = regs.dx;
-  state.buttons = regs.bx;
+  reading.x = regs.cx;
+  reading.y = regs.dx;
+  reading.buttons = regs.bx;
 }
+
+}  // namespace engine

@@ -11,6 +11,8 @@
 #include "engine/lzhuf.h"
 #include "platform/dos.h"
 
+namespace engine {
+
 namespace {
 
 constexpr std::array<std::uint8_t, 4> kLibraryId = {'S', 'L', 'I', 'B'};
@@ -166,3 +168,5 @@ FarPointer LoadSLIBFile(std::string_view library_name, std::string_view entry_na
   allocated.Release();
   return destination;
 }
+
+}  // namespace engine

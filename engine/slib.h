@@ -6,6 +6,8 @@
 
 #include "engine/farmem.h"
 
+namespace engine {
+
 // Loads the entry whose name equals `entry_name` regardless of case (the
 // last such entry of the directory) into `destination`, or into a new far
 // block that the caller then owns when `destination` is null. Returns the
@@ -14,3 +16,5 @@
 // A damaged library ends the program with a message.
 FarPointer LoadSLIBFile(std::string_view library_name, std::string_view entry_name,
                         FarPointer destination = {});
+
+}  // namespace engine

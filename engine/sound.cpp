@@ -9,6 +9,8 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 
+namespace engine {
+
 namespace {
 
 constexpr const char* kHeaderFile = "AUDIOHED.ZDL";
@@ -59,7 +61,7 @@ constexpr std::array<std::uint8_t, 10> kSilentInstrument{};
 
 constexpr std::uint32_t kMinHeaderLength = (kSoundChunks + 1) * 4;
 
-SoundState state;
+SoundState g_sound;
 
 [[noreturn]] void CantOpen(const char* file) {
   EngineFatal(std::string("Can't open ") + file + "!");
@@ -125,8 +127,8 @@ void SetTimerRate(std::uint32_t rate) {
   pc::Out(kPitChannel0, static_cast<std::uint8_t>(divisor));
   pc::Out(kPitChannel0, static_cast<std::uint8_t>(divisor >> 8));
   // A divisor of 0 counts 65536 clocks.
-  state.timer_divisor = divisor == 0 ? 0x10000 : divisor;
-  state.chain_accumulator = 0;
+  g_sound.timer_divisor = divisor == 0 ? 0x10000 : divisor;
+  g_sound.chain_accumulator = 0;
 }
 
 // An FM card is there when its timer 1 raises the status flags it should, and only then.
@@ -155,21 +157,21 @@ bool DetectAdLib() {
 // --- The players, one step per interrupt --------------------------------------
 
 void EndSound() {
-  state.current_sound = 0;
-  state.current_priority = 0;
+  g_sound.current_sound = 0;
+  g_sound.current_priority = 0;
 }
 
 void SpeakerStep() {
-  if (state.speaker_data.IsNull()) {
+  if (g_sound.speaker_data.IsNull()) {
     return;
   }
-  const std::uint8_t b = FarByte(state.speaker_data);
-  state.speaker_data = state.speaker_data + 1;
-  if (b != state.speaker_last) {
+  const std::uint8_t b = FarByte(g_sound.speaker_data);
+  g_sound.speaker_data = g_sound.speaker_data + 1;
+  if (b != g_sound.speaker_last) {
     pc::InterruptsOff off;
-    state.speaker_last = b;
+    g_sound.speaker_last = b;
     if (b != 0) {
-      const std::uint16_t divisor = state.speaker_divisors[b];
+      const std::uint16_t divisor = g_sound.speaker_divisors[b];
       pc::Out(kPitControl, kChannel2Square);
       pc::Out(kPitChannel2, static_cast<std::uint8_t>(divisor));
       pc::Out(kPitChannel2, static_cast<std::uint8_t>(divisor >> 8));
@@ -179,37 +181,37 @@ void SpeakerStep() {
       SpeakerGateClear(kSpeakerGate | kSpeakerData);
     }
   }
-  if (--state.speaker_steps == 0) {
-    state.speaker_data = {};
+  if (--g_sound.speaker_steps == 0) {
+    g_sound.speaker_data = {};
     SpeakerGateClear(kSpeakerData);
     EndSound();
   }
 }
 
 void AdLibStep() {
-  if (state.adlib_data.IsNull()) {
+  if (g_sound.adlib_data.IsNull()) {
     return;
   }
-  const std::uint8_t b = FarByte(state.adlib_data);
-  state.adlib_data = state.adlib_data + 1;
+  const std::uint8_t b = FarByte(g_sound.adlib_data);
+  g_sound.adlib_data = g_sound.adlib_data + 1;
   if (b != 0) {
     AlOut(kFmFNumberLow, b);
-    AlOut(kFmKeyOnBlock, state.adlib_key_on);
+    AlOut(kFmKeyOnBlock, g_sound.adlib_key_on);
   } else {
     AlOut(kFmKeyOnBlock, 0);
   }
-  if (--state.adlib_steps == 0) {
-    state.adlib_data = {};
+  if (--g_sound.adlib_steps == 0) {
+    g_sound.adlib_data = {};
     AlOut(kFmKeyOnBlock, 0);
     EndSound();
   }
 }
 
 void SoundTimerHandler(pc::Regs& regs) {
-  if (++state.tick_parity % 2 == 0) {
-    ++state.ticks;
+  if (++g_sound.tick_parity % 2 == 0) {
+    ++g_sound.ticks;
   }
-  switch (state.SD_DeviceMode) {
+  switch (g_sound.SD_DeviceMode) {
     case kSoundSpeaker:
       SpeakerStep();
       break;
@@ -220,10 +222,10 @@ void SoundTimerHandler(pc::Regs& regs) {
       break;
   }
   // The BIOS handler keeps its 18.2 Hz clock when called once per 65536 timer clocks.
-  const std::uint32_t sum = state.chain_accumulator + state.timer_divisor;
-  state.chain_accumulator = static_cast<std::uint16_t>(sum);
+  const std::uint32_t sum = g_sound.chain_accumulator + g_sound.timer_divisor;
+  g_sound.chain_accumulator = static_cast<std::uint16_t>(sum);
   if (sum > 0xFFFF) {
-    pc::CallHandler(state.previous_handler, regs);
+    pc::CallHandler(g_sound.previous_handler, regs);
   } else {
     pc::Out(kPicCommand, kEndOfInterrupt);
   }
@@ -233,22 +235,22 @@ void SoundTimerHandler(pc::Regs& regs) {
 
 void DeviceOff() {
   pc::InterruptsOff off;
-  if (state.SD_DeviceMode == kSoundSpeaker) {
-    state.speaker_data = {};
+  if (g_sound.SD_DeviceMode == kSoundSpeaker) {
+    g_sound.speaker_data = {};
     SpeakerGateClear(kSpeakerGate | kSpeakerData);
-  } else if (state.SD_DeviceMode == kSoundAdLib) {
+  } else if (g_sound.SD_DeviceMode == kSoundAdLib) {
     AlOut(kFmRhythm, 0);
     AlOut(kFmKeyOnBlock, 0);
     AlSilentInstrument();
-    state.adlib_data = {};
+    g_sound.adlib_data = {};
   }
-  state.SD_DeviceMode = kSoundOff;
+  g_sound.SD_DeviceMode = kSoundOff;
 }
 
 void DeviceOn(std::uint16_t mode) {
   pc::InterruptsOff off;
-  state.SD_DeviceMode = mode;
-  state.first_sound = mode == kSoundAdLib ? kFirstAdLibChunk : 0;
+  g_sound.SD_DeviceMode = mode;
+  g_sound.first_sound = mode == kSoundAdLib ? kFirstAdLibChunk : 0;
   if (mode == kSoundAdLib) {
     AlOut(kFmRhythm, 0);
     AlSilentInstrument();
@@ -263,24 +265,24 @@ void DeviceOn(std::uint16_t mode) {
 std::uint32_t BlockFor(std::uint32_t length) { return std::min(length, kFarSegmentBytes); }
 
 std::uint32_t HeaderOffset(int index) {
-  return FarDword(FarPointer{state.header_segment, 0} + static_cast<std::uint32_t>(index) * 4);
+  return FarDword(FarPointer{g_sound.header_segment, 0} + static_cast<std::uint32_t>(index) * 4);
 }
 
 void LoadChunk(int chunk) {
   const std::uint32_t start = HeaderOffset(chunk);
   const std::uint32_t end = HeaderOffset(chunk + 1);
-  if (end < start || end > state.audio_length) {
+  if (end < start || end > g_sound.audio_length) {
     EngineFatal(std::string(kHeaderFile) + " - Bad offset for sound chunk " +
                 std::to_string(chunk) + "!");
   }
   const std::uint32_t length = end - start;
-  if (!pc::dos::Seek(state.audio_handle, static_cast<std::int32_t>(start), pc::dos::Origin::Start)
+  if (!pc::dos::Seek(g_sound.audio_handle, static_cast<std::int32_t>(start), pc::dos::Origin::Start)
            .ok()) {
     CantRead(kAudioFile);
   }
   const std::uint16_t segment = fsegalloc(BlockFor(length));
-  state.chunks[chunk] = segment;
-  if (!CA_FarRead(state.audio_handle, FarPointer{segment, 0}, length)) {
+  g_sound.chunks[chunk] = segment;
+  if (!CA_FarRead(g_sound.audio_handle, FarPointer{segment, 0}, length)) {
     CantRead(kAudioFile);
   }
   // The players step through the data unchecked, so the length must fit the
@@ -294,7 +296,7 @@ void LoadChunk(int chunk) {
   if (speaker) {
     const std::span<const std::uint8_t> steps = FarBytes(sound + data, ChunkLength(sound));
     if (std::any_of(steps.begin(), steps.end(),
-                    [](std::uint8_t b) { return b >= state.speaker_divisors.size(); })) {
+                    [](std::uint8_t b) { return b >= g_sound.speaker_divisors.size(); })) {
       BadChunk(chunk, "is damaged");
     }
   }
@@ -302,7 +304,9 @@ void LoadChunk(int chunk) {
 
 }  // namespace
 
-SoundState& Sound() { return state; }
+SoundState& Sound() { return g_sound; }
+
+void ResetSound() { g_sound = {}; }
 
 void SD_OpenAudio() {
   const pc::dos::Result header = pc::dos::Open(kHeaderFile, pc::dos::Access::Read);
@@ -314,13 +318,13 @@ void SD_OpenAudio() {
   if (!size.ok() || !pc::dos::Seek(handle, 0, pc::dos::Origin::Start).ok()) {
     CantRead(kHeaderFile);
   }
-  state.header_length = size.value;
-  state.header_segment = fsegalloc(BlockFor(state.header_length));
-  if (!CA_FarRead(handle, FarPointer{state.header_segment, 0}, state.header_length)) {
+  g_sound.header_length = size.value;
+  g_sound.header_segment = fsegalloc(BlockFor(g_sound.header_length));
+  if (!CA_FarRead(handle, FarPointer{g_sound.header_segment, 0}, g_sound.header_length)) {
     CantRead(kHeaderFile);
   }
   pc::dos::Close(handle);
-  if (state.header_length < kMinHeaderLength) {
+  if (g_sound.header_length < kMinHeaderLength) {
     EngineFatal(std::string(kHeaderFile) + " is too short!");
   }
 
@@ -328,55 +332,57 @@ void SD_OpenAudio() {
   if (!audio.ok()) {
     CantOpen(kAudioFile);
   }
-  state.audio_handle = static_cast<std::uint16_t>(audio.value);
-  state.audio_open = true;
-  const pc::dos::Result audio_size = pc::dos::Seek(state.audio_handle, 0, pc::dos::Origin::End);
+  g_sound.audio_handle = static_cast<std::uint16_t>(audio.value);
+  g_sound.audio_open = true;
+  const pc::dos::Result audio_size = pc::dos::Seek(g_sound.audio_handle, 0, pc::dos::Origin::End);
   if (!audio_size.ok()) {
     CantRead(kAudioFile);
   }
-  state.audio_length = audio_size.value;
+  g_sound.audio_length = audio_size.value;
 }
 
 void SD_CloseAudio() {
-  if (state.audio_open) {
-    pc::dos::Close(state.audio_handle);
-    state.audio_open = false;
+  if (g_sound.audio_open) {
+    pc::dos::Close(g_sound.audio_handle);
+    g_sound.audio_open = false;
   }
 }
 
 void SD_Init() {
-  if (state.started) {
+  if (g_sound.started) {
     return;
   }
-  state.previous_handler = pc::GetVector(kTimerVector);
+  g_sound.previous_handler = pc::GetVector(kTimerVector);
   pc::SetVector(kTimerVector, pc::InstallHandler(SoundTimerHandler));
   SD_SetTickCount(0);
   SD_SelectDevice(kSoundOff);
-  state.SD_AdLibPresent = DetectAdLib();
-  for (std::size_t i = 0; i < state.speaker_divisors.size(); ++i) {
-    state.speaker_divisors[i] = static_cast<std::uint16_t>(i * kSpeakerDivisorUnit);
+  g_sound.SD_AdLibPresent = DetectAdLib();
+  for (std::size_t i = 0; i < g_sound.speaker_divisors.size(); ++i) {
+    g_sound.speaker_divisors[i] = static_cast<std::uint16_t>(i * kSpeakerDivisorUnit);
   }
-  state.started = true;
+  g_sound.started = true;
 }
 
 void SD_Close() {
-  if (!state.started) {
+  if (!g_sound.started) {
     return;
   }
   DeviceOff();
   {
     pc::InterruptsOff off;
     SetTimerRate(0);
-    pc::SetVector(kTimerVector, state.previous_handler);
+    pc::SetVector(kTimerVector, g_sound.previous_handler);
   }
-  state.started = false;
+  g_sound.started = false;
 }
+
+void SD_DisableAdLib() { g_sound.SD_AdLibPresent = false; }
 
 int SD_SelectDevice(int mode) {
   SD_Silence();
-  const bool accepted =
-      mode == kSoundOff || mode == kSoundSpeaker || (mode == kSoundAdLib && state.SD_AdLibPresent);
-  if (accepted && mode != state.SD_DeviceMode) {
+  const bool accepted = mode == kSoundOff || mode == kSoundSpeaker ||
+                        (mode == kSoundAdLib && g_sound.SD_AdLibPresent);
+  if (accepted && mode != g_sound.SD_DeviceMode) {
     DeviceOff();
     DeviceOn(static_cast<std::uint16_t>(mode));
   }
@@ -385,32 +391,32 @@ int SD_SelectDevice(int mode) {
 }
 
 void SD_LoadSounds() {
-  if (state.loaded_set != kSoundOff) {
-    const int first = state.loaded_set == kSoundAdLib ? kFirstAdLibChunk : 0;
+  if (g_sound.loaded_set != kSoundOff) {
+    const int first = g_sound.loaded_set == kSoundAdLib ? kFirstAdLibChunk : 0;
     for (int i = first; i < first + kSoundsPerDevice; ++i) {
-      if (state.chunks[i] != 0) {
-        farsegfree(state.chunks[i]);
-        state.chunks[i] = 0;
+      if (g_sound.chunks[i] != 0) {
+        farsegfree(g_sound.chunks[i]);
+        g_sound.chunks[i] = 0;
       }
     }
   }
-  state.loaded_set = kSoundOff;
-  if (state.SD_DeviceMode == kSoundOff) {
+  g_sound.loaded_set = kSoundOff;
+  if (g_sound.SD_DeviceMode == kSoundOff) {
     return;
   }
-  const int first = state.SD_DeviceMode == kSoundAdLib ? kFirstAdLibChunk : 0;
+  const int first = g_sound.SD_DeviceMode == kSoundAdLib ? kFirstAdLibChunk : 0;
   for (int i = first; i < first + kSoundsPerDevice; ++i) {
     LoadChunk(i);
   }
-  state.loaded_set = state.SD_DeviceMode;
+  g_sound.loaded_set = g_sound.SD_DeviceMode;
 }
 
 void SD_PlaySound(int index) {
-  if (state.SD_DeviceMode == kSoundOff || index == -1) {
+  if (g_sound.SD_DeviceMode == kSoundOff || index == -1) {
     return;
   }
   const std::uint16_t segment =
-      index >= 0 && index < kSoundsPerDevice ? state.chunks[state.first_sound + index] : 0;
+      index >= 0 && index < kSoundsPerDevice ? g_sound.chunks[g_sound.first_sound + index] : 0;
   if (segment == 0) {
     EngineFatal("SD_PlaySound() - Uncached sound");
   }
@@ -420,31 +426,31 @@ void SD_PlaySound(int index) {
     EngineFatal("SD_PlaySound() - Zero length sound");
   }
   const std::uint16_t priority = ChunkPriority(sound);
-  if (priority < state.current_priority) {
+  if (priority < g_sound.current_priority) {
     return;
   }
-  if (state.SD_DeviceMode == kSoundSpeaker) {
+  if (g_sound.SD_DeviceMode == kSoundSpeaker) {
     pc::InterruptsOff off;
-    state.speaker_last = kNoByteSent;
-    state.speaker_steps = length;
-    state.speaker_data = sound + kSpeakerDataField;
+    g_sound.speaker_last = kNoByteSent;
+    g_sound.speaker_steps = length;
+    g_sound.speaker_data = sound + kSpeakerDataField;
   } else {
     // With interrupts on: a bad instrument ends the program from in there,
     // and the exit must not run with them off.
     SDL_ALPlaySound(sound);
   }
   pc::InterruptsOff off;
-  state.current_sound = index;
-  state.current_priority = priority;
+  g_sound.current_sound = index;
+  g_sound.current_priority = priority;
 }
 
 void SD_Silence() {
   pc::InterruptsOff off;
-  if (state.SD_DeviceMode == kSoundSpeaker) {
-    state.speaker_data = {};
+  if (g_sound.SD_DeviceMode == kSoundSpeaker) {
+    g_sound.speaker_data = {};
     SpeakerGateClear(kSpeakerData);
-  } else if (state.SD_DeviceMode == kSoundAdLib) {
-    state.adlib_data = {};
+  } else if (g_sound.SD_DeviceMode == kSoundAdLib) {
+    g_sound.adlib_data = {};
     AlOut(kFmKeyOnBlock, 0);
   }
   EndSound();
@@ -453,7 +459,7 @@ void SD_Silence() {
 void SDL_ALPlaySound(FarPointer sound) {
   {
     pc::InterruptsOff off;
-    state.adlib_data = {};
+    g_sound.adlib_data = {};
     AlOut(kFmKeyOnBlock, 0);
   }
   const FarPointer instrument = sound + kAdLibInstrumentField;
@@ -463,18 +469,20 @@ void SDL_ALPlaySound(FarPointer sound) {
   }
   pc::InterruptsOff off;
   const std::uint8_t block = FarByte(sound + kAdLibBlockField);
-  state.adlib_steps = ChunkLength(sound);
-  state.adlib_data = sound + kAdLibDataField;
-  state.adlib_key_on = static_cast<std::uint8_t>(kFmKeyOn | (block & 7) << 2);
+  g_sound.adlib_steps = ChunkLength(sound);
+  g_sound.adlib_data = sound + kAdLibDataField;
+  g_sound.adlib_key_on = static_cast<std::uint8_t>(kFmKeyOn | (block & 7) << 2);
   AlSetInstrument(instrument);
 }
 
 std::uint32_t SD_TickCount() {
   pc::InterruptsOff off;
-  return state.ticks;
+  return g_sound.ticks;
 }
 
 void SD_SetTickCount(std::uint32_t ticks) {
   pc::InterruptsOff off;
-  state.ticks = ticks;
+  g_sound.ticks = ticks;
 }
+
+}  // namespace engine

@@ -17,6 +17,8 @@
 #include "engine/farmem.h"
 #include "platform/types.h"
 
+namespace engine {
+
 inline constexpr std::uint16_t kSoundOff = 0;
 inline constexpr std::uint16_t kSoundSpeaker = 1;
 inline constexpr std::uint16_t kSoundAdLib = 2;
@@ -73,13 +75,17 @@ struct SoundState {
   bool started = false;
 };
 
-// The one sound state; a test resets it with `Sound() = {}`.
 SoundState& Sound();
+// Forgets the files, the sounds and the timer; leaves the machine as it is.
+void ResetSound();
 
 void SD_OpenAudio();
 void SD_CloseAudio();
 void SD_Init();
 void SD_Close();
+// Takes the FM card as absent, for a player who asked for the speaker:
+// SD_SelectDevice refuses it from then on.
+void SD_DisableAdLib();
 // Returns 1 if the mode was accepted, 0 if not.
 int SD_SelectDevice(int mode);
 void SD_LoadSounds();
@@ -90,3 +96,5 @@ void SDL_ALPlaySound(FarPointer sound);
 // The 70 Hz tick, read as one consistent 32-bit value.
 std::uint32_t SD_TickCount();
 void SD_SetTickCount(std::uint32_t ticks);
+
+}  // namespace engine

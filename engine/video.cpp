@@ -5,6 +5,8 @@
 
 #include "platform/machine.h"
 
+namespace engine {
+
 namespace {
 
 constexpr std::uint16_t kReadDisplayCombination = 0x1A00;
@@ -21,7 +23,7 @@ constexpr std::int64_t kCrtcSettleMs = 20;
 constexpr int kEgaPlanes = 4;
 constexpr std::uint8_t kColourBits = 0x0F;
 
-VideoModule g_video;
+VideoState g_video;
 
 // --- Screen addressing ---------------------------------------------------------
 
@@ -358,7 +360,7 @@ bool ClipLine(std::uint16_t at, std::uint16_t at_min, std::uint16_t at_max, std:
 
 // Clamps a rectangle into the clip window; false when nothing of it is left.
 bool ClipRect(std::uint16_t& x1, std::uint16_t& y1, std::uint16_t& x2, std::uint16_t& y2) {
-  const VideoModule& v = g_video;
+  const VideoState& v = g_video;
   if (x2 < v.ClipLeft || x1 > v.ClipRight || y1 > v.ClipBottom || y2 < v.ClipTop) {
     return false;
   }
@@ -424,9 +426,9 @@ void CopyArea(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_
 
 }  // namespace
 
-VideoModule& Video() { return g_video; }
+VideoState& Video() { return g_video; }
 
-void ResetVideo() { g_video = VideoModule{}; }
+void ResetVideo() { g_video = {}; }
 
 void SetGraphicsRegister(std::uint8_t index, std::uint8_t value) {
   pc::Out(kGraphicsIndex, index);
@@ -471,7 +473,7 @@ int InitGraphics(std::uint16_t mode) {
     return 0;
   }
   DetectVideoCard();
-  VideoModule& v = g_video;
+  VideoState& v = g_video;
   v.mode = bios_mode;
   v.planar = bios_mode == kEgaMode;
   v.ScreenSegment = v.planar ? kEgaSegment : kCgaSegment;
@@ -489,7 +491,7 @@ int InitGraphics(std::uint16_t mode) {
 }
 
 void DrawHLine(std::uint16_t y, std::uint16_t x1, std::uint16_t x2, std::int16_t colour) {
-  const VideoModule& v = g_video;
+  const VideoState& v = g_video;
   if (v.driver == nullptr ||
       !ClipLine(y, v.ClipTop, v.ClipBottom, x1, x2, v.ClipLeft, v.ClipRight)) {
     return;
@@ -500,7 +502,7 @@ void DrawHLine(std::uint16_t y, std::uint16_t x1, std::uint16_t x2, std::int16_t
 }
 
 void DrawVLine(std::uint16_t x, std::uint16_t y1, std::uint16_t y2, std::int16_t colour) {
-  const VideoModule& v = g_video;
+  const VideoState& v = g_video;
   if (v.driver == nullptr ||
       !ClipLine(x, v.ClipLeft, v.ClipRight, y1, y2, v.ClipTop, v.ClipBottom)) {
     return;
@@ -512,7 +514,7 @@ void DrawVLine(std::uint16_t x, std::uint16_t y1, std::uint16_t y2, std::int16_t
 
 void FillRect(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
               std::int16_t colour) {
-  const VideoModule& v = g_video;
+  const VideoState& v = g_video;
   if (v.driver == nullptr || !ClipRect(x1, y1, x2, y2)) {
     return;
   }
@@ -535,7 +537,7 @@ void DrawFrame(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16
 void FillPattern(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
                  std::int16_t foreground, std::int16_t background,
                  std::span<const std::uint8_t> pattern) {
-  const VideoModule& v = g_video;
+  const VideoState& v = g_video;
   if (v.driver == nullptr || pattern.size() < 2) {
     return;
   }
@@ -586,7 +588,7 @@ int SaveAreaInto(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint
 }
 
 void PutImage(std::uint16_t x, std::uint16_t y, std::uint16_t op, ScreenImage& image) {
-  const VideoModule& v = g_video;
+  const VideoState& v = g_video;
   if (v.driver == nullptr || op != 0 || image.height == 0 || image.width == 0 ||
       image.alignment > 7) {
     return;
@@ -615,3 +617,5 @@ void PutImage(std::uint16_t x, std::uint16_t y, std::uint16_t op, ScreenImage& i
 }
 
 void FreeImage(ScreenImage& image) { image = ScreenImage{}; }
+
+}  // namespace engine

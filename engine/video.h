@@ -17,6 +17,8 @@
 #include <span>
 #include <vector>
 
+namespace engine {
+
 // Adapter codes left in VideoCard.
 inline constexpr std::uint8_t kNoVideoCard = 0;
 inline constexpr std::uint8_t kCgaCard = 2;
@@ -94,7 +96,7 @@ struct VideoDriver {
                 std::span<const std::uint8_t> source, std::int16_t colour);
 };
 
-struct VideoModule {
+struct VideoState {
   std::uint8_t VideoCard = kNoVideoCard;
   std::uint8_t mode = 0;  // 0 until InitGraphics
   bool planar = false;
@@ -107,7 +109,7 @@ struct VideoModule {
   const VideoDriver* driver = nullptr;  // null: nothing is drawn
 };
 
-VideoModule& Video();
+VideoState& Video();
 void ResetVideo();
 
 // Start of each mode 6 screen row: even rows in the first bank, odd in the second.
@@ -156,3 +158,5 @@ int SaveAreaInto(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint
 // wider than bytes_per_row, an alignment over 7.
 void PutImage(std::uint16_t x, std::uint16_t y, std::uint16_t op, ScreenImage& image);
 void FreeImage(ScreenImage& image);
+
+}  // namespace engine

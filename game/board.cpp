@@ -1,13 +1,13 @@
 #include "game/board.h"
 
 #include "engine/sound.h"
-#include "game/screens.h"
+#include "game/screenservices.h"
 
 namespace game {
 
 namespace {
 
-BoardModule board_state;
+GridState g_grid;
 
 struct CellPosition {
   int x;
@@ -28,17 +28,17 @@ void ShowFace(CardRecord& record) {
 
 }  // namespace
 
-BoardModule& BoardState() { return board_state; }
-void ResetBoardState() { board_state = {}; }
+GridState& Grid() { return g_grid; }
+void ResetGrid() { g_grid = {}; }
 
-CardWord& Cell(int column, int row) { return board_state.board[column][row]; }
+CardWord& Cell(int column, int row) { return g_grid.board[column][row]; }
 
 void PlaceCard(const CardRecord& record) {
   Cell(record.column, record.row) = record.card;
   const int picture = IsFaceDown(record.card) ? kCardBackPicture : CardValue(record.card);
   const CellPosition at = CellOnScreen(record.column, record.row);
   Screens()->PutPicture(picture, at.x, at.y);
-  SD_PlaySound(kPlaceSound);
+  engine::SD_PlaySound(kPlaceSound);
 }
 
 void RemoveCard(const CardRecord& record) {
@@ -61,13 +61,13 @@ std::uint16_t CardLanded(CardRecord& record) {
       row + kRowsPerCard < kFineRows && Cell(column, row + kRowsPerCard) != kNoCard;
   if (on_card_row && card_below && row == kPitTop - kRowsPerCard) {
     ShowFace(record);
-    SD_PlaySound(kLandSound);
+    engine::SD_PlaySound(kLandSound);
     return kLandedOnFullColumn;
   }
   if (row == kPitBottom || (on_card_row && card_below) ||
       (row == kShoulderRest && !InPit(column))) {
     ShowFace(record);
-    SD_PlaySound(kLandSound);
+    engine::SD_PlaySound(kLandSound);
     return kLanded;
   }
   return kNotLanded;

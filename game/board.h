@@ -45,13 +45,16 @@ inline constexpr std::uint16_t kLandedOnFullColumn = 0x100;
 inline constexpr int kPlaceSound = 1;
 inline constexpr int kLandSound = 5;
 
-struct BoardModule {
+// The board's state: the grid and the card in play.
+struct GridState {
   Board board{};
   CardRecord FallingCard{};
 };
 
-BoardModule& BoardState();
-void ResetBoardState();
+GridState& Grid();
+// An empty grid, as the program starts, without drawing; the game clears
+// the board for a new game with ResetBoard.
+void ResetGrid();
 
 CardWord& Cell(int column, int row);
 constexpr bool InPit(int column) { return column >= kPitLeft && column <= kPitRight; }

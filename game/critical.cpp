@@ -8,7 +8,7 @@
 #include "game/graphics.h"
 #include "game/input.h"
 #include "game/popups.h"
-#include "game/textscreen.h"
+#include "game/textmode.h"
 #include "platform/machine.h"
 #include "platform/vectors.h"
 
@@ -21,7 +21,7 @@ constexpr int kPromptPadding = 24;  // the width beyond the text
 constexpr int kPromptTextX = 12;
 constexpr int kPromptTextY = 10;
 
-CriticalModule critical;
+CriticalState g_critical;
 
 bool GraphicsOn() { return Game().GraphicsEntered && !InTextMode(); }
 
@@ -37,18 +37,18 @@ std::uint8_t AnswerOf(char key, int mode) {
 
 }  // namespace
 
-CriticalModule& Critical() { return critical; }
+CriticalState& Critical() { return g_critical; }
 
-void ResetCritical() { critical = {}; }
+void ResetCritical() { g_critical = {}; }
 
 void InstallCriticalErrorHandler() {
-  critical.previous_handler = pc::GetVector(pc::kCriticalErrorVector);
+  g_critical.previous_handler = pc::GetVector(pc::kCriticalErrorVector);
   pc::SetVector(pc::kCriticalErrorVector, pc::InstallHandler(CriticalErrorHandler));
 }
 
 void CriticalErrorHandler(pc::Regs& regs) {
   if (!GraphicsOn()) {
-    const pc::FarPtr previous = critical.previous_handler;
+    const pc::FarPtr previous = g_critical.previous_handler;
     if (previous.IsNull() || previous == pc::kRomIret) {
       regs.set_al(kCriticalFail);
     } else {
@@ -66,33 +66,33 @@ void CriticalErrorHandler(pc::Regs& regs) {
   }
   if (answer == kCriticalAbort) {
     // DOS ends the program at once; the timer and the display go back first.
-    SD_Close();
+    engine::SD_Close();
     SetTextMode();
   }
   regs.set_al(answer);
 }
 
 std::uint8_t CriticalErrorPrompt(std::string_view text, int mode) {
-  const FontInfo& font = GameFont();
-  const int width = TextWidth(font, text) + kPromptPadding;
-  const int x = (kScreenWidth - width) / 2;
-  const int y = (kScreenHeight - kPromptHeight) / 2;
+  const engine::FontInfo& font = GameFont();
+  const int width = engine::TextWidth(font, text) + kPromptPadding;
+  const int x = (engine::kScreenWidth - width) / 2;
+  const int y = (engine::kScreenHeight - kPromptHeight) / 2;
   const auto x1 = static_cast<std::uint16_t>(x);
   const auto y1 = static_cast<std::uint16_t>(y);
   const auto x2 = static_cast<std::uint16_t>(x + width - 1);
   const auto y2 = static_cast<std::uint16_t>(y + kPromptHeight - 1);
 
-  MouseHide();
-  ScreenImage& save = Graphics().ErrorBoxSave;
-  const bool saved = SaveAreaInto(x1, y1, x2, y2, save) != 0;
+  engine::MouseHide();
+  engine::ScreenImage& save = Graphics().ErrorBoxSave;
+  const bool saved = engine::SaveAreaInto(x1, y1, x2, y2, save) != 0;
   const std::uint8_t colors = Colors().PopUpColors;
-  SetTextColor(GameFont(), TextColor(colors));
-  SetTextBackground(GameFont(), BackgroundColor(colors));
-  FillRect(x1, y1, x2, y2, BackgroundColor(colors));
-  DrawFrame(x1, y1, x2, y2, TextColor(colors));
-  DrawText(font, static_cast<std::uint16_t>(x + kPromptTextX),
-           static_cast<std::uint16_t>(y + kPromptTextY), text);
-  MouseShow();
+  engine::SetTextColor(GameFont(), TextColor(colors));
+  engine::SetTextBackground(GameFont(), BackgroundColor(colors));
+  engine::FillRect(x1, y1, x2, y2, BackgroundColor(colors));
+  engine::DrawFrame(x1, y1, x2, y2, TextColor(colors));
+  engine::DrawText(font, static_cast<std::uint16_t>(x + kPromptTextX),
+                   static_cast<std::uint16_t>(y + kPromptTextY), text);
+  engine::MouseShow();
 
   std::uint8_t answer = kNoAnswer;
   while (answer == kNoAnswer) {
@@ -101,9 +101,9 @@ std::uint8_t CriticalErrorPrompt(std::string_view text, int mode) {
     answer = AnswerOf(static_cast<char>(std::toupper(key)), mode);
   }
 
-  MouseHide();
-  if (saved) PutImage(x1, y1, 0, save);
-  MouseShow();
+  engine::MouseHide();
+  if (saved) engine::PutImage(x1, y1, 0, save);
+  engine::MouseShow();
   return answer;
 }
 

@@ -22,11 +22,11 @@ inline constexpr int kIgnoreRetry = 1;
 // AH bit 7 of a critical error: a character device, not a disk.
 inline constexpr std::uint8_t kCriticalOnDevice = 0x80;
 
-struct CriticalModule {
+struct CriticalState {
   pc::FarPtr previous_handler{};
 };
 
-CriticalModule& Critical();
+CriticalState& Critical();
 void ResetCritical();
 
 // Puts the handler on vector 24h, keeping the one it replaces.

@@ -9,13 +9,13 @@ namespace {
 constexpr std::uint16_t kRedStart = 26;  // positions 26-51 are laid down in reverse
 constexpr std::uint16_t kRiffleThreshold = 0x4000;
 
-DeckModule deck_state;
+DeckState g_deck;
 
 // Both shuffles build the new order apart and copy back the shuffled positions only.
 using DeckCopy = std::array<std::uint16_t, kDeckPositions>;
 
 void CopyBack(const DeckCopy& copy, int last) {
-  for (int i = 0; i <= last; ++i) deck_state.Deck[i] = copy[i];
+  for (int i = 0; i <= last; ++i) g_deck.Deck[i] = copy[i];
 }
 
 void CutPass(int n) {
@@ -32,10 +32,10 @@ void CutPass(int n) {
       from_back = false;
     }
     if (from_back) {
-      for (int i = 0; i < length; ++i) copy[out + i] = deck_state.Deck[back - length + i];
+      for (int i = 0; i < length; ++i) copy[out + i] = g_deck.Deck[back - length + i];
       back -= length;
     } else {
-      for (int i = 0; i < length; ++i) copy[out + i] = deck_state.Deck[front + i];
+      for (int i = 0; i < length; ++i) copy[out + i] = g_deck.Deck[front + i];
       front += length;
     }
     from_back = !from_back;
@@ -62,21 +62,21 @@ void RifflePass(int n) {
       threshold =
           take_right == before ? static_cast<std::uint16_t>(threshold / 2) : kRiffleThreshold;
     }
-    copy[out] = take_right ? deck_state.Deck[right++] : deck_state.Deck[left++];
+    copy[out] = take_right ? g_deck.Deck[right++] : g_deck.Deck[left++];
   }
   CopyBack(copy, n);
 }
 
-int LastPosition() { return deck_state.DeckSize - 1; }
+int LastPosition() { return g_deck.DeckSize - 1; }
 
 }  // namespace
 
-DeckModule& DeckState() { return deck_state; }
-void ResetDeck() { deck_state = {}; }
+DeckState& Deck() { return g_deck; }
+void ResetDeck() { g_deck = {}; }
 
 void BuildDeck() {
   SeedRandom();
-  auto& deck = deck_state.Deck;
+  auto& deck = g_deck.Deck;
   for (std::uint16_t i = 0; i < kRedStart; ++i) deck[i] = i;
   for (std::uint16_t i = 0; i < kRedStart; ++i) {
     deck[kRedStart + i] = static_cast<std::uint16_t>(kJokerIndex - 1 - i);
@@ -92,14 +92,14 @@ void CutShuffle() {
   const int n = LastPosition();
   const int passes = Random(2) * 2 + 3;
   for (int pass = 1; pass < passes; ++pass) CutPass(n);
-  deck_state.DealIndex = static_cast<std::uint16_t>(n);
+  g_deck.DealIndex = static_cast<std::uint16_t>(n);
 }
 
 void RiffleShuffle() {
   const int n = LastPosition();
   const int passes = Random(5) * 10 + 3;
   for (int pass = 1; pass < passes; ++pass) RifflePass(n);
-  deck_state.DealIndex = static_cast<std::uint16_t>(n);
+  g_deck.DealIndex = static_cast<std::uint16_t>(n);
 }
 
 }  // namespace game

@@ -12,14 +12,14 @@ inline constexpr std::uint16_t kFullDeck = 56;     // game types 1 and 3
 inline constexpr std::uint16_t kNoJokerDeck = 52;  // game type 2: the jokers stay out
 inline constexpr std::uint16_t kJokerIndex = 52;   // deck values are card values - 1
 
-struct DeckModule {
+struct DeckState {
   std::array<std::uint16_t, kDeckPositions> Deck{};
   std::uint16_t DeckSize = kFullDeck;
   // Position of the next card to deal, counting down; 0 asks for a new deck.
   std::uint16_t DealIndex = 0;
 };
 
-DeckModule& DeckState();
+DeckState& Deck();
 void ResetDeck();
 
 void BuildDeck();

@@ -17,4 +17,7 @@ inline constexpr int kExitFailed = 1;
 // The same with a status of the caller's choice.
 [[noreturn]] void GameExit(const std::string& message, int status);
 
+// Forgets an exit that was under way.
+void ResetExit();
+
 }  // namespace game

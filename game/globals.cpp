@@ -4,11 +4,11 @@ namespace game {
 
 namespace {
 
-GameGlobals globals;
+GlobalsState g_globals;
 
 }  // namespace
 
-GameGlobals& Game() { return globals; }
-void ResetGame() { globals = {}; }
+GlobalsState& Game() { return g_globals; }
+void ResetGlobals() { g_globals = {}; }
 
 }  // namespace game

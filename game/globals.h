@@ -21,7 +21,7 @@ inline constexpr std::int16_t kStateRescan = 7;
 inline constexpr std::uint16_t kCgaVideoMode = 6;
 inline constexpr std::uint16_t kEgaVideoMode = 14;
 
-struct GameGlobals {
+struct GlobalsState {
   std::int16_t GameState = kStateIdle;
   // The key of this pass: its character or, for an extended key, its scan code.
   std::uint8_t KeyCode = 0;
@@ -39,10 +39,10 @@ struct GameGlobals {
   bool GraphicsEntered = false;
   // The window was closed once and the quit prompt was asked for.
   bool CloseAsked = false;
-  MouseState mouse{};
+  engine::MouseReading mouse{};
 };
 
-GameGlobals& Game();
-void ResetGame();
+GlobalsState& Game();
+void ResetGlobals();
 
 }  // namespace game

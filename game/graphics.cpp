@@ -46,9 +46,9 @@ constexpr int kLoadingBoxY = 169;
 constexpr int kLoadingBoxWidth = 334;
 constexpr int kLoadingBoxHeight = 26;
 
-GraphicsModule graphics;
+GraphicsState g_graphics;
 
-bool IsEga(std::uint16_t mode) { return (mode & 0xFF) == kEgaMode; }
+bool IsEga(std::uint16_t mode) { return (mode & 0xFF) == engine::kEgaMode; }
 
 void LoadSetEntry(const PictureEntry& entry, std::uint16_t mode) {
   const bool ega = IsEga(mode);
@@ -61,28 +61,28 @@ void LoadSetEntry(const PictureEntry& entry, std::uint16_t mode) {
 
 }  // namespace
 
-GraphicsModule& Graphics() { return graphics; }
+GraphicsState& Graphics() { return g_graphics; }
 
-void ResetGraphics() { graphics = {}; }
+void ResetGraphics() { g_graphics = {}; }
 
-FontInfo& GameFont() { return *graphics.GameFont; }
+engine::FontInfo& GameFont() { return *g_graphics.GameFont; }
 
-const ColorScheme& Colors() { return graphics.colors; }
+const ColorScheme& Colors() { return g_graphics.colors; }
 
 void LoadGraphicsSet(std::uint16_t mode) {
-  graphics.error_box_block = farmalloc(kErrorBoxBytes);
-  if (graphics.error_box_block.IsNull()) GameExit("Not enough allocate memory!\n");
-  graphics.ErrorBoxSave.data = FarBytes(graphics.error_box_block, kErrorBoxBytes);
+  g_graphics.error_box_block = engine::farmalloc(kErrorBoxBytes);
+  if (g_graphics.error_box_block.IsNull()) GameExit("Not enough allocate memory!\n");
+  g_graphics.ErrorBoxSave.data = engine::FarBytes(g_graphics.error_box_block, kErrorBoxBytes);
   InstallCriticalErrorHandler();
   ReadHighScores();
 
-  InitGraphics(mode);
-  graphics.GameFont = MakeRomFont(nullptr, kRomFontSize8x8);
-  if (graphics.GameFont == nullptr) GameExit("Not enough allocate memory!\n");
+  engine::InitGraphics(mode);
+  g_graphics.GameFont = engine::MakeRomFont(nullptr, engine::kRomFontSize8x8);
+  if (g_graphics.GameFont == nullptr) GameExit("Not enough allocate memory!\n");
   Game().GraphicsEntered = true;
   ClearScreen();
 
-  graphics.colors = IsEga(mode) ? kEgaColors : kCgaColors;
+  g_graphics.colors = IsEga(mode) ? kEgaColors : kCgaColors;
   LoadSetEntry(kGameNameEntry, mode);
   ShowAbout();
   LoadPictures(mode);
@@ -93,24 +93,24 @@ void LoadGraphicsSet(std::uint16_t mode) {
 }
 
 void ClearScreen() {
-  FillPattern(0, 0, kScreenWidth - 1, kScreenHeight - 1, kPatternForeground, kPatternBackground,
-              kScreenPattern);
+  engine::FillPattern(0, 0, engine::kScreenWidth - 1, engine::kScreenHeight - 1, kPatternForeground,
+                      kPatternBackground, kScreenPattern);
 }
 
 void LoadPictures(std::uint16_t mode) {
-  SetTextBackground(GameFont(), 0);
+  engine::SetTextBackground(GameFont(), 0);
   const bool ega = IsEga(mode);
   const std::uint16_t left = ega ? kEgaProgressLeft : kCgaProgressLeft;
   const std::uint16_t right = ega ? kEgaProgressRight : kCgaProgressRight;
-  graphics.progress_x = left;
-  graphics.progress_right = right;
+  g_graphics.progress_x = left;
+  g_graphics.progress_right = right;
 
-  const std::uint8_t title = graphics.colors.TitleColors;
+  const std::uint8_t title = g_graphics.colors.TitleColors;
   ShowMessageBox(-1, kLoadingBoxY, kLoadingBoxWidth, kLoadingBoxHeight,
                  "^Decompressing Graphics -- Please Wait.", false, title);
-  FillRect(left - 1, kProgressTop, right + 1, kProgressBottom, title & 7);
-  FillRect(left, kProgressTop + 1, right, kProgressBottom - 1, 0);
-  ExpandProgressHook = ProgressStep;
+  engine::FillRect(left - 1, kProgressTop, right + 1, kProgressBottom, title & 7);
+  engine::FillRect(left, kProgressTop + 1, right, kProgressBottom - 1, 0);
+  engine::SetExpandProgressHook(ProgressStep);
 
   for (const PictureEntry& entry : kPictureEntries) LoadSetEntry(entry, mode);
 
@@ -120,11 +120,11 @@ void LoadPictures(std::uint16_t mode) {
 
 void ProgressStep(std::uint32_t, std::uint32_t) {
   // A set larger than the bar was made for fills it and stops at its end.
-  const std::uint16_t x = graphics.progress_x;
-  if (x + kProgressStep > graphics.progress_right) return;
-  FillRect(x, kProgressTop + 1, x + kProgressStep, kProgressBottom - 1,
-           graphics.colors.ProgressColor);
-  graphics.progress_x = static_cast<std::uint16_t>(x + kProgressStep);
+  const std::uint16_t x = g_graphics.progress_x;
+  if (x + kProgressStep > g_graphics.progress_right) return;
+  engine::FillRect(x, kProgressTop + 1, x + kProgressStep, kProgressBottom - 1,
+                   g_graphics.colors.ProgressColor);
+  g_graphics.progress_x = static_cast<std::uint16_t>(x + kProgressStep);
 }
 
 }  // namespace game

@@ -36,20 +36,20 @@ inline constexpr std::uint16_t kCgaProgressLeft = 287;
 inline constexpr std::uint16_t kCgaProgressRight = 353;
 inline constexpr std::uint16_t kProgressStep = 2;  // pixels per 1024 bytes expanded
 
-struct GraphicsModule {
+struct GraphicsState {
   ColorScheme colors = kEgaColors;
-  FontInfo* GameFont = nullptr;
-  ScreenImage ErrorBoxSave;
-  FarPointer error_box_block;
+  engine::FontInfo* GameFont = nullptr;
+  engine::ScreenImage ErrorBoxSave;
+  engine::FarPointer error_box_block;
   std::uint16_t progress_x = 0;  // where the next step of the bar goes
   std::uint16_t progress_right = 0;
 };
 
-GraphicsModule& Graphics();
+GraphicsState& Graphics();
 void ResetGraphics();
 
 // The game's font; only valid once the graphics mode is on.
-FontInfo& GameFont();
+engine::FontInfo& GameFont();
 const ColorScheme& Colors();
 
 // Sets the mode, reads the high-score table, shows the title, loads the

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/sound.h"
-#include "game/screens.h"
+#include "game/screenservices.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ constexpr int kDigitPitch = 12;
 constexpr int kHandNameLeft = 474;
 constexpr int kHandNameTop = 132;
 
-HandsModule hands_state;
+HandsState g_hands;
 
 struct Line {
   std::array<CardRecord, kPitSize> cells{};
@@ -53,16 +53,16 @@ int ClassifyLine(const Line& line) {
   if (!line.applies) return kNoHand;
   for (int i = 0; i < kPitSize; ++i) {
     const CardRecord& cell = line.cells[i];
-    hands_state.hand[i] = CardValue(Cell(cell.column, cell.row));
-    if (hands_state.hand[i] == kNoCard) return kNoHand;
+    g_hands.hand[i] = CardValue(Cell(cell.column, cell.row));
+    if (g_hands.hand[i] == kNoCard) return kNoHand;
   }
   return ClassifyHand();
 }
 
 }  // namespace
 
-HandsModule& HandsState() { return hands_state; }
-void ResetHands() { hands_state = {}; }
+HandsState& Hands() { return g_hands; }
+void ResetHands() { g_hands = {}; }
 
 int FindHands(const CardRecord& record) {
   if (!InPit(record.column) || record.row < kPitTop) return 0;
@@ -71,21 +71,20 @@ int FindHands(const CardRecord& record) {
   for (std::size_t i = 0; i < lines.size(); ++i) classes[i] = ClassifyLine(lines[i]);
   if (std::all_of(classes.begin(), classes.end(), [](int c) { return c == kNoHand; })) return 0;
 
-  SD_PlaySound(kClearSound);
+  engine::SD_PlaySound(kClearSound);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (classes[i] == kNoHand) continue;
     for (const CardRecord& cell : lines[i].cells) RemoveCard(cell);
   }
-  for (int c : classes) hands_state.Score += kHandPoints[c];
-  hands_state.LastHand =
-      static_cast<std::uint16_t>(*std::max_element(classes.begin(), classes.end()));
-  hands_state.Score = std::min(hands_state.Score, kMaxScore);
+  for (int c : classes) g_hands.Score += kHandPoints[c];
+  g_hands.LastHand = static_cast<std::uint16_t>(*std::max_element(classes.begin(), classes.end()));
+  g_hands.Score = std::min(g_hands.Score, kMaxScore);
   ShowScore();
   return 1;
 }
 
 int ClassifyHand() {
-  Hand& h = hands_state.hand;
+  Hand& h = g_hands.hand;
   bool flush = Suit(h[0]) == Suit(h[1]) && Suit(h[2]) == Suit(h[3]) && Suit(h[0]) == Suit(h[4]) &&
                Suit(h[0]) == Suit(h[2]);
   if (h[0] > kLastCard) flush = false;
@@ -139,14 +138,13 @@ void SettleBoard() {
 void ShowScore() {
   std::int32_t power = 10000;
   for (int k = 0; k < kScoreDigits; ++k) {
-    const int digit = static_cast<int>(hands_state.Score / power % 10);
+    const int digit = static_cast<int>(g_hands.Score / power % 10);
     Screens()->PutPicture(kFirstDigitPicture + digit, kScoreLeft + kDigitPitch * k, kScoreTop);
     power /= 10;
   }
-  if (hands_state.LastHand != hands_state.ShownHand) {
-    hands_state.ShownHand = hands_state.LastHand;
-    Screens()->PutPicture(kFirstHandNamePicture + hands_state.LastHand, kHandNameLeft,
-                          kHandNameTop);
+  if (g_hands.LastHand != g_hands.ShownHand) {
+    g_hands.ShownHand = g_hands.LastHand;
+    Screens()->PutPicture(kFirstHandNamePicture + g_hands.LastHand, kHandNameLeft, kHandNameTop);
   }
 }
 

@@ -27,14 +27,14 @@ inline constexpr int kClearSound = 3;
 
 using Hand = std::array<std::uint16_t, 5>;
 
-struct HandsModule {
+struct HandsState {
   Hand hand{};  // rewritten in place by ClassifyHand
   std::int32_t Score = 0;
   std::uint16_t LastHand = kNoHand;   // best class of the last clear
   std::uint16_t ShownHand = kNoHand;  // class whose name is on screen
 };
 
-HandsModule& HandsState();
+HandsState& Hands();
 void ResetHands();
 
 // Scores and removes every line of two pair or better through the card; 1 when

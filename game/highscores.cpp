@@ -7,7 +7,7 @@
 #include "game/exit.h"
 #include "game/hands.h"
 #include "game/input.h"
-#include "game/screens.h"
+#include "game/screenservices.h"
 #include "platform/dos.h"
 
 namespace game {
@@ -23,17 +23,18 @@ constexpr int kNameInputY = 30;
 constexpr int kListBoxWidth = 386;
 constexpr int kListBoxHeight = 112;
 
-HighScoresModule high_scores;
+HighScoresState g_high_scores;
 
 using FileImage = std::array<std::uint8_t, kFileBytes>;
 
 FileImage ToBytes() {
   FileImage bytes{};
   for (int i = 0; i < kHighScoreEntries; ++i) {
-    const auto score = static_cast<std::uint32_t>(high_scores.scores[i]);
+    const auto score = static_cast<std::uint32_t>(g_high_scores.scores[i]);
     for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<std::uint8_t>(score >> (8 * b));
     for (int c = 0; c < kNameField; ++c) {
-      bytes[kScoreBytes + i * kNameField + c] = static_cast<std::uint8_t>(high_scores.names[i][c]);
+      bytes[kScoreBytes + i * kNameField + c] =
+          static_cast<std::uint8_t>(g_high_scores.names[i][c]);
     }
   }
   return bytes;
@@ -43,9 +44,9 @@ void FromBytes(const FileImage& bytes) {
   for (int i = 0; i < kHighScoreEntries; ++i) {
     std::uint32_t score = 0;
     for (int b = 0; b < 4; ++b) score |= std::uint32_t{bytes[i * 4 + b]} << (8 * b);
-    high_scores.scores[i] = static_cast<std::int32_t>(score);
+    g_high_scores.scores[i] = static_cast<std::int32_t>(score);
     for (int c = 0; c < kNameField; ++c) {
-      high_scores.names[i][c] = static_cast<char>(bytes[kScoreBytes + i * kNameField + c]);
+      g_high_scores.names[i][c] = static_cast<char>(bytes[kScoreBytes + i * kNameField + c]);
     }
   }
 }
@@ -72,8 +73,8 @@ std::string HighScoresText() {
   std::string text = "^HIGH SCORES\n\n";
   for (int i = 0; i < kHighScoreEntries; ++i) {
     char score[16];
-    std::snprintf(score, sizeof score, "%9ld", static_cast<long>(high_scores.scores[i]));
-    text += "^" + ShownName(high_scores.names[i]) + "               " + score + "\n";
+    std::snprintf(score, sizeof score, "%9ld", static_cast<long>(g_high_scores.scores[i]));
+    text += "^" + ShownName(g_high_scores.names[i]) + "               " + score + "\n";
   }
   text += "\n^Press a key or click the mouse\n";
   return text;
@@ -81,16 +82,16 @@ std::string HighScoresText() {
 
 }  // namespace
 
-HighScoresModule& HighScores() { return high_scores; }
-void ResetHighScores() { high_scores = {}; }
+HighScoresState& HighScores() { return g_high_scores; }
+void ResetHighScores() { g_high_scores = {}; }
 
 void FreshHighScores() {
-  high_scores.scores.fill(0);
-  for (NameField& name : high_scores.names) StoreName(name, "");
+  g_high_scores.scores.fill(0);
+  for (NameField& name : g_high_scores.names) StoreName(name, "");
 }
 
 void ReadHighScores() {
-  high_scores.read = true;
+  g_high_scores.read = true;
   FileImage bytes{};
   const pc::dos::Result opened = pc::dos::Open(kConfigFile, pc::dos::Access::Read);
   if (!opened.ok()) {
@@ -110,7 +111,7 @@ void ReadHighScores() {
 }
 
 void SaveHighScores() {
-  if (!high_scores.read) return;
+  if (!g_high_scores.read) return;
   pc::dos::Result opened = pc::dos::Open(kConfigFile, pc::dos::Access::ReadWrite);
   if (opened.error == pc::dos::kFileNotFound) opened = pc::dos::Create(kConfigFile);
   if (!opened.ok()) return;
@@ -122,18 +123,18 @@ void SaveHighScores() {
 }
 
 int EnterHighScore() {
-  const std::int32_t score = HandsState().Score;
-  auto& scores = high_scores.scores;
+  const std::int32_t score = Hands().Score;
+  auto& scores = g_high_scores.scores;
   const auto place =
       std::find_if(scores.begin(), scores.end(), [score](std::int32_t s) { return s < score; });
   if (place == scores.end()) return 0;
   const auto i = static_cast<std::size_t>(place - scores.begin());
   for (std::size_t j = kHighScoreEntries - 1; j > i; --j) {
     scores[j] = scores[j - 1];
-    high_scores.names[j] = high_scores.names[j - 1];
+    g_high_scores.names[j] = g_high_scores.names[j - 1];
   }
   scores[i] = score;
-  high_scores.names[i].fill('\0');
+  g_high_scores.names[i].fill('\0');
 
   const ScreenServices& screens = *Screens();
   const std::uint8_t colors = screens.PopUpColors();
@@ -145,7 +146,7 @@ int EnterHighScore() {
   while (screens.ReadLine(screens.PopUpX() + kNameInputX, screens.PopUpY() + kNameInputY, name,
                           kNameLength, colors) != kEnterKey) {
   }
-  StoreName(high_scores.names[i], name);
+  StoreName(g_high_scores.names[i], name);
   screens.ClosePopUp();
   return 1;
 }

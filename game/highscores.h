@@ -18,13 +18,13 @@ inline constexpr char kConfigFile[] = "ZANDOLE.CFG";
 
 using NameField = std::array<char, kNameField>;
 
-struct HighScoresModule {
+struct HighScoresState {
   std::array<std::int32_t, kHighScoreEntries> scores{};
   std::array<NameField, kHighScoreEntries> names{};
   bool read = false;  // the start-up read has run; only then is the file written back
 };
 
-HighScoresModule& HighScores();
+HighScoresState& HighScores();
 void ResetHighScores();
 
 // A fresh table: scores 0, names of 20 spaces.

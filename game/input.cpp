@@ -34,9 +34,9 @@ void FlushKeys() {
 
 void WaitKeyOrClick() {
   FlushKeys();
-  GameGlobals& game = Game();
+  GlobalsState& game = Game();
   for (;;) {
-    MouseRead(game.mouse);
+    engine::MouseRead(game.mouse);
     if (game.mouse.buttons == 0) {
       game.MouseArmed = true;
     } else if (game.MouseArmed) {

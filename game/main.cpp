@@ -1,4 +1,4 @@
-#include "game/gamescreens.h"
+#include "game/gamescreenservices.h"
 #include "game/startup.h"
 #include "platform/program.h"
 

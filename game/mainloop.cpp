@@ -7,7 +7,7 @@
 #include "game/highscores.h"
 #include "game/input.h"
 #include "game/play.h"
-#include "game/screens.h"
+#include "game/screenservices.h"
 #include "platform/machine.h"
 
 namespace game {
@@ -29,7 +29,7 @@ constexpr int kButtons = 6;
 constexpr std::uint16_t kLeftButton = 0x0001;
 
 void ReadKey() {
-  GameGlobals& game = Game();
+  GlobalsState& game = Game();
   game.KeyHit = true;
   const std::uint16_t key = ReadKeyWord();
   const auto character = static_cast<std::uint8_t>(key);
@@ -61,8 +61,8 @@ void ReadKey() {
 }
 
 void ReadMouse() {
-  GameGlobals& game = Game();
-  MouseRead(game.mouse);
+  GlobalsState& game = Game();
+  engine::MouseRead(game.mouse);
   if ((game.mouse.buttons & kLeftButton) == 0) {
     game.MouseArmed = true;
   } else if (game.MouseArmed) {
@@ -73,9 +73,9 @@ void ReadMouse() {
 
 // Sleeps until the 70 Hz tick has moved on from the last pass.
 void WaitForTick() {
-  GameGlobals& game = Game();
-  while (game.LastTick + 1 > SD_TickCount()) pc::Halt();
-  game.LastTick = SD_TickCount();
+  GlobalsState& game = Game();
+  while (game.LastTick + 1 > engine::SD_TickCount()) pc::Halt();
+  game.LastTick = engine::SD_TickCount();
 }
 
 }  // namespace
@@ -114,11 +114,11 @@ void PanelClick(std::uint16_t x, std::uint16_t y) {
 }
 
 void MainLoopPass() {
-  GameGlobals& game = Game();
+  GlobalsState& game = Game();
   game.KeyHit = false;
   if (KeyWaiting()) {
     ReadKey();
-  } else if (Mouse().MousePresent) {
+  } else if (engine::Mouse().MousePresent) {
     ReadMouse();
   }
   if (game.GameState > kStateIdle) GameStep();

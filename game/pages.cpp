@@ -8,7 +8,7 @@
 #include "game/pagetexts.h"
 #include "game/pictures.h"
 #include "game/popups.h"
-#include "game/screens.h"
+#include "game/screenservices.h"
 
 namespace game {
 
@@ -29,7 +29,7 @@ constexpr int kAboutBoxHeight = 121;
 constexpr int kGameNameTop = 2;  // below the box's top edge
 constexpr int kTitleSound = 2;
 
-PagesModule pages_state;
+PagesState g_pages;
 
 // A click turns the page with the left button and leaves with the right; a
 // key acts by its character or, for an extended key, its scan code.
@@ -41,15 +41,15 @@ std::uint8_t PageCommand() {
 }
 
 void DrawGameName() {
-  const ScreenImage& name = PictureSet().Pictures[kGameNamePicture];
-  PutPicture(kGameNamePicture, kScreenWidth / 2 - name.width / 2, PopUpY() + kGameNameTop);
+  const engine::ScreenImage& name = PictureSet().Pictures[kGameNamePicture];
+  PutPicture(kGameNamePicture, engine::kScreenWidth / 2 - name.width / 2, PopUpY() + kGameNameTop);
 }
 
 }  // namespace
 
-PagesModule& Pages() { return pages_state; }
+PagesState& Pages() { return g_pages; }
 
-void ResetPages() { pages_state = {}; }
+void ResetPages() { g_pages = {}; }
 
 void ShowPages(std::span<const std::string_view> pages, std::uint8_t colors) {
   const int last = static_cast<int>(pages.size()) - 1;
@@ -92,26 +92,26 @@ void ShowHelp() { ShowPages(kHelpPages, Colors().PopUpColors); }
 void ShowNotices() { ShowPages(kNoticePages, Colors().NoticeColors); }
 
 void ShowAbout() {
-  if (!pages_state.about_shown) {
+  if (!g_pages.about_shown) {
     ShowMessageBox(-1, kAboutBoxY, kAboutBoxWidth, kAboutBoxHeight, kTitleText, false,
                    Colors().TitleColors);
     DrawGameName();
-    MouseShow();
-    SD_PlaySound(kTitleSound);
-    MouseHide();
-    pages_state.about_shown = true;
+    engine::MouseShow();
+    engine::SD_PlaySound(kTitleSound);
+    engine::MouseHide();
+    g_pages.about_shown = true;
     return;
   }
-  MouseHide();
+  engine::MouseHide();
   ShowMessageBox(-1, -1, kAboutBoxWidth, kAboutBoxHeight, kAboutText, true,
                  Colors().PopUpColors & 0x0F);
   DrawGameName();
-  MouseShow();
+  engine::MouseShow();
   WaitKeyOrClick();
-  SD_Silence();
-  MouseHide();
+  engine::SD_Silence();
+  engine::MouseHide();
   RestorePopUp();
-  if (Game().GameState < kStateDeal) MouseShow();
+  if (Game().GameState < kStateDeal) engine::MouseShow();
 }
 
 }  // namespace game

@@ -10,11 +10,11 @@ namespace game {
 inline constexpr int kPageBoxWidth = 540;
 inline constexpr int kPageBoxHeight = 186;
 
-struct PagesModule {
+struct PagesState {
   bool about_shown = false;  // the first about box is the title
 };
 
-PagesModule& Pages();
+PagesState& Pages();
 void ResetPages();
 
 // Shows the pages in a box in the middle of the screen, from the first; the

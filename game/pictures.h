@@ -20,14 +20,14 @@ inline constexpr int kGameNamePicture = 57;
 // The 7-byte header of a library picture: height, width, alignment, bytes per row.
 inline constexpr std::uint32_t kPictureHeaderBytes = 7;
 
-struct PicturesModule {
-  std::array<ScreenImage, kPictureCount> Pictures;
+struct PicturesState {
+  std::array<engine::ScreenImage, kPictureCount> Pictures;
   // The loaded library entry of each range, by its first picture.
-  std::array<FarPointer, kPictureCount> entries{};
-  std::array<std::array<ScreenImage, kFineRows>, kColumns> CellBackgrounds;
+  std::array<engine::FarPointer, kPictureCount> entries{};
+  std::array<std::array<engine::ScreenImage, kFineRows>, kColumns> CellBackgrounds;
 };
 
-PicturesModule& PictureSet();
+PicturesState& PictureSet();
 void ResetPictures();
 
 // Loads a library entry for the range starting at `first`; false when the

@@ -11,7 +11,7 @@
 #include "game/highscores.h"
 #include "game/input.h"
 #include "game/random.h"
-#include "game/screens.h"
+#include "game/screenservices.h"
 
 namespace game {
 
@@ -43,9 +43,9 @@ constexpr std::array<FixedCard, 6> kFixedCardsOfType3{{{3, 8, 0x011B},
                                                        {7, 8, 0x011D},
                                                        {7, 24, 0x0120}}};
 
-PlayModule play_state;
+PlayState g_play;
 
-CardRecord& Falling() { return BoardState().FallingCard; }
+CardRecord& Falling() { return Grid().FallingCard; }
 
 void EndMove(std::uint16_t landed) {
   if (landed == kLandedOnFullColumn) {
@@ -81,8 +81,8 @@ void MoveAside(int step) {
 }
 
 void Deal() {
-  PlayModule& play = play_state;
-  DeckModule& deck = DeckState();
+  PlayState& play = g_play;
+  DeckState& deck = Deck();
   CardRecord& card = Falling();
   card.column = static_cast<std::int8_t>(kPitLeft + Random(5));
   card.row = 0;
@@ -107,7 +107,7 @@ void Deal() {
 
 void Fall() {
   CardRecord& card = Falling();
-  play_state.StepDelay = play_state.FallDelay;
+  g_play.StepDelay = g_play.FallDelay;
   RemoveCard(card);
   ++card.row;
   PlaceCard(card);
@@ -124,7 +124,7 @@ void Rescan() {
   }
   cursor.card = Cell(kPitLeft, cursor.row);
   if (FindHands(cursor) != 0) {
-    play_state.StepDelay = kClearPause;
+    g_play.StepDelay = kClearPause;
     Game().GameState = kStateSettle;
   } else if (cursor.row != 0) {
     --cursor.row;
@@ -140,14 +140,14 @@ bool Waits(std::int16_t state) {
 
 }  // namespace
 
-PlayModule& PlayState() { return play_state; }
-void ResetPlay() { play_state = {}; }
+PlayState& Play() { return g_play; }
+void ResetPlay() { g_play = {}; }
 
 void GameStep() {
-  GameGlobals& game = Game();
+  GlobalsState& game = Game();
   if (game.GameState == kStateFalling && game.KeyHit) SteerCard();
-  if (Waits(game.GameState) && play_state.StepDelay > 0) {
-    --play_state.StepDelay;
+  if (Waits(game.GameState) && g_play.StepDelay > 0) {
+    --g_play.StepDelay;
     return;
   }
   switch (game.GameState) {
@@ -160,7 +160,7 @@ void GameStep() {
       break;
     case kStateLanded:
       if (FindHands(Falling()) != 0) {
-        play_state.StepDelay = kClearPause;
+        g_play.StepDelay = kClearPause;
         game.GameState = kStateSettle;
       } else {
         game.GameState = kStateDeal;
@@ -170,7 +170,7 @@ void GameStep() {
       SettleBoard();
       Falling().column = kPitLeft;
       Falling().row = kRescanStart;
-      play_state.StepDelay = kSettlePause;
+      g_play.StepDelay = kSettlePause;
       game.GameState = kStateRescan;
       break;
     case kStateRescan:
@@ -186,8 +186,8 @@ void SteerCard() {
   switch (Game().KeyCode) {
     case kZapKey:
       Game().GameState = kStateZapped;
-      play_state.FallDelay = 0;
-      play_state.StepDelay = 0;
+      g_play.FallDelay = 0;
+      g_play.StepDelay = 0;
       break;
     case kLeftKey:
       MoveAside(-1);
@@ -219,14 +219,14 @@ void ChooseGame() {
                          true, colors);
   const std::uint8_t ended =
       screens.ReadLine(screens.PopUpX() + kGameTypeInputX, screens.PopUpY() + kGameTypeInputY,
-                       play_state.game_type_entry, 1, colors);
-  const std::string& entry = play_state.game_type_entry;
+                       g_play.game_type_entry, 1, colors);
+  const std::string& entry = g_play.game_type_entry;
   const bool accepted =
       ended == kEnterKey && entry.size() == 1 && entry[0] >= '1' && entry[0] <= '3';
-  if (accepted) play_state.GameType = static_cast<std::uint8_t>(entry[0] - '0');
-  if (play_state.GameType == kFaceDownCards) {
-    play_state.FaceDownCycle = kFaceDownCycle;
-    play_state.FaceDownCountdown = static_cast<std::uint16_t>(Random(5));
+  if (accepted) g_play.GameType = static_cast<std::uint8_t>(entry[0] - '0');
+  if (g_play.GameType == kFaceDownCards) {
+    g_play.FaceDownCycle = kFaceDownCycle;
+    g_play.FaceDownCountdown = static_cast<std::uint16_t>(Random(5));
   }
   screens.ClosePopUp();
   if (accepted) {
@@ -241,10 +241,10 @@ void ResetBoard() {
       ClearCell({static_cast<std::int8_t>(column), static_cast<std::int8_t>(row), kNoCard});
     }
   }
-  DeckModule& deck = DeckState();
+  DeckState& deck = Deck();
   deck.DealIndex = 0;
-  deck.DeckSize = play_state.GameType == kFaceDownCards ? kNoJokerDeck : kFullDeck;
-  if (play_state.GameType == kFixedCards) {
+  deck.DeckSize = g_play.GameType == kFaceDownCards ? kNoJokerDeck : kFullDeck;
+  if (g_play.GameType == kFixedCards) {
     for (const FixedCard& fixed : kFixedCardsOfType3) Cell(fixed.column, fixed.row) = fixed.card;
     for (int row = kFineRows - 1; row >= 0; --row) {
       for (int column = 0; column < kColumns; ++column) {
@@ -259,14 +259,14 @@ void ResetBoard() {
     }
   }
   Screens()->DrawSoundIcon();
-  HandsState().Score = 0;
+  Hands().Score = 0;
   ShowScore();
   Game().LastTick = 0;
-  SD_SetTickCount(0);
+  engine::SD_SetTickCount(0);
 }
 
 void GameOver() {
-  HandsState().ShownHand = kNoHand;
+  Hands().ShownHand = kNoHand;
   if (EnterHighScore() != 0) {
     ShowScores();
   } else {
@@ -277,7 +277,7 @@ void GameOver() {
     screens.ClosePopUp();
   }
   Game().GameState = kStateIdle;
-  MouseShow();
+  engine::MouseShow();
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ inline constexpr std::uint16_t kClearPause = 15;  // a clear shows this long
 inline constexpr std::uint16_t kSettlePause = 7;  // before column 3 is rescanned
 inline constexpr std::uint16_t kFaceDownCycle = 5;
 
-struct PlayModule {
+struct PlayState {
   std::uint8_t GameType = kJokersAsStoppers;
   std::uint16_t FallDelay = kFallDelay;
   std::uint16_t StepDelay = 0;
@@ -27,7 +27,7 @@ struct PlayModule {
   std::string game_type_entry;
 };
 
-PlayModule& PlayState();
+PlayState& Play();
 void ResetPlay();
 
 void GameStep();

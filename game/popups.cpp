@@ -6,7 +6,7 @@
 #include "game/globals.h"
 #include "game/graphics.h"
 #include "game/input.h"
-#include "game/screens.h"
+#include "game/screenservices.h"
 #include "platform/machine.h"
 
 namespace game {
@@ -22,7 +22,7 @@ constexpr std::uint16_t kRightButton = 0x0002;
 constexpr std::uint8_t kBackspaceKey = 8;
 constexpr std::uint8_t kLineFeedKey = 10;
 
-PopUpModule popups;
+PopUpsState g_popups;
 
 struct Box {
   std::uint16_t x1, y1, x2, y2;
@@ -37,11 +37,11 @@ int Centred(int extent, int screen) { return (screen - extent) / 2; }
 
 // The box in its colours: background, frame, and the font set to draw on it.
 void DrawBox(const Box& box, std::uint8_t colors, std::int16_t frame) {
-  FontInfo& font = GameFont();
-  SetTextColor(font, TextColor(colors));
-  SetTextBackground(font, BackgroundColor(colors));
-  FillRect(box.x1, box.y1, box.x2, box.y2, BackgroundColor(colors));
-  DrawFrame(box.x1, box.y1, box.x2, box.y2, frame);
+  engine::FontInfo& font = GameFont();
+  engine::SetTextColor(font, TextColor(colors));
+  engine::SetTextBackground(font, BackgroundColor(colors));
+  engine::FillRect(box.x1, box.y1, box.x2, box.y2, BackgroundColor(colors));
+  engine::DrawFrame(box.x1, box.y1, box.x2, box.y2, frame);
 }
 
 void DrawBoxText(int x, int y, int width, std::string_view text) {
@@ -58,8 +58,8 @@ void DrawBoxText(int x, int y, int width, std::string_view text) {
       line_x = left + (area - kCharWidth * static_cast<int>(line.size())) / 2;
     }
     if (!line.empty()) {
-      DrawText(GameFont(), static_cast<std::uint16_t>(line_x), static_cast<std::uint16_t>(line_y),
-               line);
+      engine::DrawText(GameFont(), static_cast<std::uint16_t>(line_x),
+                       static_cast<std::uint16_t>(line_y), line);
     }
     line_y += kLinePitch;
     start = end + 1;
@@ -67,54 +67,55 @@ void DrawBoxText(int x, int y, int width, std::string_view text) {
 }
 
 void RestoreSaved(int x, int y) {
-  PutImage(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), 0, popups.SavedPopUp);
-  FreeImage(popups.SavedPopUp);
+  engine::PutImage(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), 0,
+                   g_popups.SavedPopUp);
+  engine::FreeImage(g_popups.SavedPopUp);
 }
 
 void Cursor(int x, int y, std::int16_t colour) {
-  FillRect(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
-           static_cast<std::uint16_t>(x + kCharWidth - 1),
-           static_cast<std::uint16_t>(y + kCharWidth - 1), colour);
+  engine::FillRect(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
+                   static_cast<std::uint16_t>(x + kCharWidth - 1),
+                   static_cast<std::uint16_t>(y + kCharWidth - 1), colour);
 }
 
 }  // namespace
 
-PopUpModule& PopUps() { return popups; }
+PopUpsState& PopUps() { return g_popups; }
 
-void ResetPopUps() { popups = {}; }
+void ResetPopUps() { g_popups = {}; }
 
 void ShowMessageBox(int x, int y, int width, int height, std::string_view text, bool save,
                     std::uint8_t colors) {
-  if (x < 0) x = Centred(width, kScreenWidth);
-  if (y < 0) y = Centred(height, kScreenHeight);
-  popups.PopUpX = x;
-  popups.PopUpY = y;
+  if (x < 0) x = Centred(width, engine::kScreenWidth);
+  if (y < 0) y = Centred(height, engine::kScreenHeight);
+  g_popups.PopUpX = x;
+  g_popups.PopUpY = y;
   const Box box = BoxAt(x, y, width, height);
-  MouseHide();
-  if (save) SaveArea(box.x1, box.y1, box.x2, box.y2, popups.SavedPopUp);
-  DrawBox(box, colors, static_cast<std::int16_t>(colors & popups.FrameColorMask));
+  engine::MouseHide();
+  if (save) engine::SaveArea(box.x1, box.y1, box.x2, box.y2, g_popups.SavedPopUp);
+  DrawBox(box, colors, static_cast<std::int16_t>(colors & g_popups.FrameColorMask));
   DrawBoxText(x, y, width, text);
-  MouseShow();
+  engine::MouseShow();
 }
 
 void ClosePopUp() {
-  MouseHide();
+  engine::MouseHide();
   RestorePopUp();
-  MouseShow();
+  engine::MouseShow();
 }
 
-void RestorePopUp() { RestoreSaved(popups.PopUpX, popups.PopUpY); }
+void RestorePopUp() { RestoreSaved(g_popups.PopUpX, g_popups.PopUpY); }
 
-void SetFrameColorMask(std::uint16_t mask) { popups.FrameColorMask = mask; }
+void SetFrameColorMask(std::uint16_t mask) { g_popups.FrameColorMask = mask; }
 
-int PopUpX() { return popups.PopUpX; }
+int PopUpX() { return g_popups.PopUpX; }
 
-int PopUpY() { return popups.PopUpY; }
+int PopUpY() { return g_popups.PopUpY; }
 
 KeyOrClick WaitForKeyOrClick() {
-  GameGlobals& game = Game();
+  GlobalsState& game = Game();
   for (;;) {
-    MouseRead(game.mouse);
+    engine::MouseRead(game.mouse);
     const std::uint16_t buttons = game.mouse.buttons & (kLeftButton | kRightButton);
     if (buttons == 0) {
       game.MouseArmed = true;
@@ -129,18 +130,18 @@ KeyOrClick WaitForKeyOrClick() {
 
 char AskYesNo(std::string_view text) {
   const int width = kCharWidth * static_cast<int>(text.size()) + kQuestionPadding;
-  const int x = Centred(width, kScreenWidth);
-  const int y = Centred(kQuestionHeight, kScreenHeight);
+  const int x = Centred(width, engine::kScreenWidth);
+  const int y = Centred(kQuestionHeight, engine::kScreenHeight);
   const Box box = BoxAt(x, y, width, kQuestionHeight);
   const std::uint8_t colors = Colors().PopUpColors;
-  MouseHide();
-  SaveArea(box.x1, box.y1, box.x2, box.y2, popups.SavedPopUp);
+  engine::MouseHide();
+  engine::SaveArea(box.x1, box.y1, box.x2, box.y2, g_popups.SavedPopUp);
   DrawBox(box, colors, TextColor(colors));
-  DrawText(GameFont(), static_cast<std::uint16_t>(x + kQuestionTextX),
-           static_cast<std::uint16_t>(y + kQuestionTextY), text);
+  engine::DrawText(GameFont(), static_cast<std::uint16_t>(x + kQuestionTextX),
+                   static_cast<std::uint16_t>(y + kQuestionTextY), text);
   if (Game().Exiting) return 0;
 
-  MouseShow();
+  engine::MouseShow();
   FlushKeys();
   char answer = 0;
   while (answer != 'Y' && answer != 'N') {
@@ -151,19 +152,19 @@ char AskYesNo(std::string_view text) {
       answer = static_cast<char>(std::toupper(input.key & 0xFF));
     }
   }
-  MouseHide();
+  engine::MouseHide();
   RestoreSaved(x, y);
-  if (Game().GameState < kStateDeal) MouseShow();
+  if (Game().GameState < kStateDeal) engine::MouseShow();
   return answer;
 }
 
 std::uint8_t ReadLine(int x, int y, std::string& text, int max_length, std::uint8_t colors) {
-  FontInfo& font = GameFont();
-  SetTextColor(font, TextColor(colors));
-  SetTextBackground(font, BackgroundColor(colors));
-  MouseHide();
+  engine::FontInfo& font = GameFont();
+  engine::SetTextColor(font, TextColor(colors));
+  engine::SetTextBackground(font, BackgroundColor(colors));
+  engine::MouseHide();
   if (!text.empty()) {
-    DrawText(font, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), text);
+    engine::DrawText(font, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), text);
   }
   const auto cursor_x = [&] { return x + kCharWidth * static_cast<int>(text.size()); };
   Cursor(cursor_x(), y, TextColor(colors));
@@ -183,13 +184,13 @@ std::uint8_t ReadLine(int x, int y, std::string& text, int max_length, std::uint
     } else if (static_cast<int>(text.size()) < max_length) {
       Cursor(cursor_x(), y, BackgroundColor(colors));
       const auto character = static_cast<char>(key);
-      DrawText(font, static_cast<std::uint16_t>(cursor_x()), static_cast<std::uint16_t>(y),
-               std::string_view(&character, 1));
+      engine::DrawText(font, static_cast<std::uint16_t>(cursor_x()), static_cast<std::uint16_t>(y),
+                       std::string_view(&character, 1));
       text.push_back(character);
       Cursor(cursor_x(), y, TextColor(colors));
     }
   }
-  MouseShow();
+  engine::MouseShow();
   return ended;
 }
 

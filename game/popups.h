@@ -21,15 +21,15 @@ inline constexpr int kBoxMargin = 4;   // text area inside the box, left and rig
 inline constexpr int kBoxTextTop = 3;  // first line below the box's top edge
 inline constexpr char kCentreMark = '^';
 
-struct PopUpModule {
+struct PopUpsState {
   // The frame is drawn in colour AND this mask: 7 during the title sequence.
   std::uint16_t FrameColorMask = kTitleFrameMask;
-  ScreenImage SavedPopUp;  // the screen under the open box
-  int PopUpX = 0;          // top-left corner of the last box
+  engine::ScreenImage SavedPopUp;  // the screen under the open box
+  int PopUpX = 0;                  // top-left corner of the last box
   int PopUpY = 0;
 };
 
-PopUpModule& PopUps();
+PopUpsState& PopUps();
 void ResetPopUps();
 
 constexpr std::int16_t TextColor(std::uint8_t colors) { return colors & 0x0F; }

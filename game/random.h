@@ -6,11 +6,11 @@
 
 namespace game {
 
-struct RandomModule {
+struct RandomState {
   std::uint32_t state = 0;
 };
 
-RandomModule& RandomState();
+RandomState& RandomGenerator();
 void ResetRandom();
 
 // The state becomes the low 16 bits of the time of day in seconds.

@@ -15,18 +15,20 @@ constexpr int kSoundOnSound = 4;
 }  // namespace
 
 void DrawSoundIcon() {
-  MouseHide();
-  PutPicture(Sound().SD_DeviceMode != kSoundOff ? kSoundOnPicture : kSoundOffPicture, kSoundIconX,
-             kSoundIconY);
-  MouseShow();
+  engine::MouseHide();
+  PutPicture(
+      engine::Sound().SD_DeviceMode != engine::kSoundOff ? kSoundOnPicture : kSoundOffPicture,
+      kSoundIconX, kSoundIconY);
+  engine::MouseShow();
 }
 
 void ToggleSound() {
-  if (Sound().SD_DeviceMode == kSoundOff) {
-    SD_SelectDevice(Sound().SD_AdLibPresent ? kSoundAdLib : kSoundSpeaker);
-    SD_PlaySound(kSoundOnSound);
+  if (engine::Sound().SD_DeviceMode == engine::kSoundOff) {
+    engine::SD_SelectDevice(engine::Sound().SD_AdLibPresent ? engine::kSoundAdLib
+                                                            : engine::kSoundSpeaker);
+    engine::SD_PlaySound(kSoundOnSound);
   } else {
-    SD_SelectDevice(kSoundOff);
+    engine::SD_SelectDevice(engine::kSoundOff);
   }
   DrawSoundIcon();
 }

@@ -15,8 +15,8 @@
 #include "game/mainloop.h"
 #include "game/play.h"
 #include "game/random.h"
-#include "game/screens.h"
-#include "game/textscreen.h"
+#include "game/screenservices.h"
+#include "game/textmode.h"
 #include "platform/machine.h"
 #include "shell/host_shell.h"
 
@@ -84,22 +84,22 @@ void ShowPlayingScreen() {
   screens.PutPicture(kBackgroundPicture, 0, 0);
   screens.CaptureCellBackgrounds();
   ResetBoard();
-  MouseShow();
-  MouseConfine(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
+  engine::MouseShow();
+  engine::MouseConfine(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
   FlushKeys();
 }
 
 }  // namespace
 
 void ReadSwitches(const std::vector<std::string>& arguments, StartupChoices& choices) {
-  GameGlobals& game = Game();
+  GlobalsState& game = Game();
   for (const std::string& argument : arguments) {
     if (SameWord(argument, "/E") || SameWord(argument, "/V")) {
       game.VideoMode = kEgaVideoMode;
     } else if (SameWord(argument, "/C") || SameWord(argument, "/M")) {
       game.VideoMode = kCgaVideoMode;
     } else if (SameWord(argument, "/PCSP")) {
-      Sound().SD_AdLibPresent = false;
+      engine::SD_DisableAdLib();
     } else if (SameWord(argument, "/NOMOUSE")) {
       choices.mouse_wanted = false;
     } else if (SameWord(argument, "/S")) {
@@ -115,7 +115,7 @@ void ReadSwitches(const std::vector<std::string>& arguments, StartupChoices& cho
 }
 
 void AskHostShell(StartupChoices& choices) {
-  GameGlobals& game = Game();
+  GlobalsState& game = Game();
   game.ShellPresent = shell::ShellDetect();
   if (!game.ShellPresent) return;
   if (!shell::ShellMouseAllowed()) choices.mouse_wanted = false;
@@ -123,17 +123,17 @@ void AskHostShell(StartupChoices& choices) {
 }
 
 void StartSound(const StartupChoices& choices) {
-  const int device = Sound().SD_AdLibPresent ? kSoundAdLib : kSoundSpeaker;
-  SD_SelectDevice(device);
-  SD_LoadSounds();
-  SD_SelectDevice(choices.sound_wanted ? device : kSoundOff);
+  const int device = engine::Sound().SD_AdLibPresent ? engine::kSoundAdLib : engine::kSoundSpeaker;
+  engine::SD_SelectDevice(device);
+  engine::SD_LoadSounds();
+  engine::SD_SelectDevice(choices.sound_wanted ? device : engine::kSoundOff);
 }
 
 void ChooseVideoMode() {
-  GameGlobals& game = Game();
+  GlobalsState& game = Game();
   if (game.VideoMode == 0) {
-    DetectVideoCard();
-    game.VideoMode = ModeForCard(Video().VideoCard);
+    engine::DetectVideoCard();
+    game.VideoMode = ModeForCard(engine::Video().VideoCard);
     if (game.VideoMode == 0 && !(game.ShellPresent && shell::ShellCardType() != 0)) {
       SetTextMode();
       pc::ConsoleWrite(kNoDisplayText);
@@ -151,21 +151,21 @@ void ChooseVideoMode() {
 }
 
 int ZandoleMain(const std::vector<std::string>& arguments) {
-  SetFatalHandler(GameExit);
+  engine::SetFatalHandler(GameExit);
   pc::SetQuitHandler(HostQuit);
-  SD_OpenAudio();
-  SD_Init();
+  engine::SD_OpenAudio();
+  engine::SD_Init();
   StartupChoices choices;
   ReadSwitches(arguments, choices);
   AskHostShell(choices);
-  if (choices.mouse_wanted) MouseReset();
+  if (choices.mouse_wanted) engine::MouseReset();
   StartSound(choices);
   ChooseVideoMode();
   SeedRandom();
   Screens()->LoadGraphicsSet(Game().VideoMode);
   ShowPlayingScreen();
   MainLoop();
-  MouseHide();
+  engine::MouseHide();
   GameExit();
 }
 

@@ -20,6 +20,11 @@ constexpr std::uint8_t kCardTypeMask = 0x0F;
 constexpr std::uint8_t kDefaultCalcByte2 = 0xA0;
 constexpr std::uint8_t kPreparedByte4 = 4;
 
+struct ShellState {
+  bool present = false;
+  pc::FarPtr block;  // valid while present
+};
+
 ShellState g_shell;
 
 pc::FarPtr CallShell(std::uint8_t function) {
@@ -38,7 +43,7 @@ void SetBlockByte(std::uint16_t index, std::uint8_t value) {
 }
 
 bool Detect(std::size_t compare) {
-  g_shell = ShellState{};
+  ResetShell();
   if (pc::GetVector(pc::kShellVector).IsNull()) {
     return false;
   }
@@ -57,8 +62,7 @@ bool FlagSet(std::uint8_t flag) { return g_shell.present && (BlockByte(kBlockFla
 
 }  // namespace
 
-ShellState& Shell() { return g_shell; }
-void ResetShell() { g_shell = ShellState{}; }
+void ResetShell() { g_shell = {}; }
 
 bool ShellDetect() { return Detect(kGameCompare); }
 bool ShellPresent() { return g_shell.present; }

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
-
 namespace shell {
 
 // Bytes of the settings block.
@@ -21,11 +19,7 @@ inline constexpr std::uint8_t kFlagSoundOff = 0x02;
 inline constexpr std::uint8_t kFlagMouseOff = 0x04;
 inline constexpr std::uint8_t kFlagPrepared = 0x10;
 
-struct ShellState {
-  bool present = false;
-  pc::FarPtr block;  // valid while present
-};
-ShellState& Shell();
+// Forgets a detected shell.
 void ResetShell();
 
 // The game's detection: a null vector means absent, then the nine bytes of

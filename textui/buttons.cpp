@@ -37,6 +37,7 @@ void ForEachSlotted(Visit visit) {
 }  // namespace
 
 ButtonState& Buttons() { return g_buttons; }
+void ResetButtons() { g_buttons = {}; }
 
 void InitButtons() {
   int count = 0;

@@ -47,8 +47,9 @@ struct ButtonState {
   int HitRegionCount = 0;
 };
 
-// The one button state; a test resets it with `Buttons() = {}`.
+// The one button state.
 ButtonState& Buttons();
+void ResetButtons();
 
 void InitButtons();
 void PlaceButton(int index, int row, int col);

@@ -60,19 +60,20 @@ constexpr std::array kErrorTable{
 
 constexpr std::string_view kUnknownError = "Unknown Error.";
 
-ErrorTextState g_errors;
+ErrorTextState g_error_texts;
 
 }  // namespace
 
-ErrorTextState& ErrorTexts() { return g_errors; }
+ErrorTextState& ErrorTexts() { return g_error_texts; }
+void ResetErrorTexts() { g_error_texts = {}; }
 
 void NoteIoResult(std::uint16_t code) {
   if (code != 0) {
-    g_errors.IoResult = code;
+    g_error_texts.IoResult = code;
   }
 }
 
-std::uint16_t TakeIoResult() { return std::exchange(g_errors.IoResult, std::uint16_t{0}); }
+std::uint16_t TakeIoResult() { return std::exchange(g_error_texts.IoResult, std::uint16_t{0}); }
 
 std::string_view ErrorMessage(std::uint16_t code) {
   const auto found = std::find_if(kErrorTable.begin(), kErrorTable.end(),

@@ -14,8 +14,9 @@ struct ErrorTextState {
   std::uint16_t IoResult = 0;  // pending until taken; 0 = none
 };
 
-// The one error-text state; a test resets it with `ErrorTexts() = {}`.
+// The one error-text state.
 ErrorTextState& ErrorTexts();
+void ResetErrorTexts();
 
 // Records the result of an I/O operation: a failure stays pending until it
 // is taken (a later failure replaces it); success leaves it as it is.

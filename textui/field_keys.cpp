@@ -11,6 +11,7 @@ FieldEditState g_fields;
 }  // namespace
 
 FieldEditState& FieldEditors() { return g_fields; }
+void ResetFieldEditors() { g_fields = {}; }
 
 void InitFieldEditors() { g_fields = {}; }
 

@@ -35,8 +35,9 @@ struct FieldEditState {
   bool InsertMode = false;  // kept from one edit to the next
 };
 
-// The one field-editor state; a test resets it with `FieldEditors() = {}`.
+// The one field-editor state.
 FieldEditState& FieldEditors();
+void ResetFieldEditors();
 
 // Start-up: the standard exit keys, overwrite mode.
 void InitFieldEditors();

@@ -377,7 +377,7 @@ void FinishName(Dialog& d) {
 
 }  // namespace
 
-void InitFileDialog() { FileLists() = {}; }
+void InitFileDialog() { ResetFileLists(); }
 
 KeyCode FileDialog(int row, int col, std::uint8_t normalAttr, std::uint8_t hiliteAttr,
                    std::string_view mask, std::string& path, std::string& name,

@@ -13,14 +13,14 @@ constexpr std::uint8_t kFindAll = 0x3F;
 constexpr std::uint8_t kFindEntries = 0x1F;  // files and directories, hidden ones too
 constexpr std::string_view kAllNames = "*.*";
 
-FileListsState g_lists;
+FileListsState g_file_lists;
 
 bool Full(const std::vector<std::string>& list) {
-  return static_cast<int>(list.size()) >= g_lists.ListCapacity;
+  return static_cast<int>(list.size()) >= g_file_lists.ListCapacity;
 }
 
 void AddFile(std::string name, bool sorted) {
-  std::vector<std::string>& files = g_lists.FileList;
+  std::vector<std::string>& files = g_file_lists.FileList;
   if (!sorted) {
     files.push_back(std::move(name));
     return;
@@ -32,7 +32,8 @@ void AddFile(std::string name, bool sorted) {
 
 }  // namespace
 
-FileListsState& FileLists() { return g_lists; }
+FileListsState& FileLists() { return g_file_lists; }
+void ResetFileLists() { g_file_lists = {}; }
 
 bool PathExists(std::string_view pattern) {
   pc::dos::FindData found;
@@ -40,8 +41,8 @@ bool PathExists(std::string_view pattern) {
 }
 
 void ScanDirectory(std::string_view path, std::string_view mask, bool sorted) {
-  g_lists.DirList.clear();
-  g_lists.FileList.clear();
+  g_file_lists.DirList.clear();
+  g_file_lists.FileList.clear();
   std::string expanded(mask);
   ExpandMask(expanded);
 
@@ -54,10 +55,11 @@ void ScanDirectory(std::string_view path, std::string_view mask, bool sorted) {
       continue;  // hidden, and "." itself
     }
     if ((found.attributes & pc::dos::kAttrDirectory) != 0) {
-      if (!Full(g_lists.DirList)) {
-        g_lists.DirList.emplace_back(found.name == ".." ? std::string(kParentDir) : found.name);
+      if (!Full(g_file_lists.DirList)) {
+        g_file_lists.DirList.emplace_back(found.name == ".." ? std::string(kParentDir)
+                                                             : found.name);
       }
-    } else if (MaskMatches(expanded, found.name) && !Full(g_lists.FileList)) {
+    } else if (MaskMatches(expanded, found.name) && !Full(g_file_lists.FileList)) {
       AddFile(found.name, sorted);
     }
   }

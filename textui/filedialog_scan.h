@@ -22,8 +22,9 @@ struct FileListsState {
   int ListCapacity = kListCapacity;
 };
 
-// The one list state; a test resets it with `FileLists() = {}`.
+// The one list state.
 FileListsState& FileLists();
+void ResetFileLists();
 
 // True when a directory search for pattern finds anything at all.
 bool PathExists(std::string_view pattern);

@@ -35,6 +35,7 @@ FrameState g_frame;
 }  // namespace
 
 FrameState& Frame() { return g_frame; }
+void ResetFrame() { g_frame = {}; }
 
 void DrawDesktop() {
   for (int row = 1; row <= kDesktopRows; ++row) {

@@ -15,8 +15,9 @@ struct FrameState {
   Rect WorkArea{2, 17, 24, 79};  // set by the program for its screen
 };
 
-// The one frame state; a test resets it with `Frame() = {}`.
+// The one frame state.
 FrameState& Frame();
+void ResetFrame();
 
 void DrawDesktop();
 void DrawWorkPanel(const Rect& workArea, std::uint8_t colour);

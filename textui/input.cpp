@@ -49,6 +49,7 @@ std::uint16_t HeldButtons() {
 }  // namespace
 
 InputState& Input() { return g_input; }
+void ResetInput() { g_input = {}; }
 
 void InitMouse() {
   const pc::FarPtr vector = pc::GetVector(pc::kMouseVector);

@@ -50,8 +50,9 @@ struct InputState {
   std::uint16_t DelayPerMs = 0;  // timer clock periods in one millisecond
 };
 
-// The one input state; a test resets it with `Input() = {}`.
+// The one input state.
 InputState& Input();
+void ResetInput();
 
 // A text pointer for function 0Ah of the mouse driver.
 struct PointerShape {

@@ -33,6 +33,7 @@ LegendRec MakeLegend(StringList entries) {
 }  // namespace
 
 LegendState& Legends() { return g_legends; }
+void ResetLegends() { g_legends = {}; }
 
 void InitLegends() {
   g_legends.LegendViewPrint = MakeLegend(LegendViewPrintText);

@@ -32,8 +32,9 @@ struct LegendState {
   bool IntroMode = false;                        // the start-up pages are being shown
 };
 
-// The one legend state; a test resets it with `Legends() = {}`.
+// The one legend state.
 LegendState& Legends();
+void ResetLegends();
 
 void InitLegends();
 void DrawKeyLegend(const LegendRec& legend);

@@ -20,6 +20,7 @@ const ItemRec& Entry(int index) { return g_menu.items[static_cast<std::size_t>(i
 }  // namespace
 
 MenuState& Menu() { return g_menu; }
+void ResetMenu() { g_menu = {}; }
 
 void InitMenuBar() {
   g_menu.MenuCurrent = 0;

@@ -21,8 +21,9 @@ struct MenuState {
   int MenuPrevious = 0;  // the entry drawn highlighted last
 };
 
-// The one menu state; a test resets it with `Menu() = {}`.
+// The one menu state.
 MenuState& Menu();
+void ResetMenu();
 
 // Results of MenuHandleInput besides the chosen entry + kMenuChosen.
 inline constexpr int kMenuChosen = 100;

@@ -20,7 +20,7 @@ constexpr std::uint8_t kLineEmphAttr = 0x7D;
 constexpr std::uint8_t kProgressAttr = 0x40;
 constexpr int kCloseOnAnything = 16;
 
-MessageBoxState g_box;
+MessageBoxState g_message_boxes;
 
 // What the layout pass found out about a box.
 struct Layout {
@@ -51,10 +51,10 @@ int HexValue(char c) {
 ShortStr ExpandLine(std::string_view line) {
   std::string text(line);
   const std::pair<std::string_view, const ShortStr*> marks[] = {
-      {"^M", &g_box.PlaceholderM},
-      {"^P", &g_box.PlaceholderP},
-      {"^E", &g_box.PlaceholderError},
-      {"^F", &g_box.PlaceholderFile},
+      {"^M", &g_message_boxes.PlaceholderM},
+      {"^P", &g_message_boxes.PlaceholderP},
+      {"^E", &g_message_boxes.PlaceholderError},
+      {"^F", &g_message_boxes.PlaceholderFile},
   };
   for (const auto& [mark, value] : marks) {
     const std::size_t at = text.find(mark);
@@ -135,9 +135,10 @@ Layout LayOut(int row, int col, StringList message) {
   const Rect& area = Frame().WorkArea;
   box.col = col != 0 ? col : (area.left + area.right - box.width) / 2;
   box.row = row != 0 ? row : (area.top + area.bottom - box.height) / 2 - 1;
-  g_box.BoxRect = Rect{static_cast<std::uint8_t>(box.row), static_cast<std::uint8_t>(box.col),
-                       static_cast<std::uint8_t>(box.row + box.height),
-                       static_cast<std::uint8_t>(box.col + box.width - 2)};
+  g_message_boxes.BoxRect =
+      Rect{static_cast<std::uint8_t>(box.row), static_cast<std::uint8_t>(box.col),
+           static_cast<std::uint8_t>(box.row + box.height),
+           static_cast<std::uint8_t>(box.col + box.width - 2)};
   return box;
 }
 
@@ -153,7 +154,7 @@ void Draw(const Layout& box) {
   }
   int y = row + 3 + box.lineCount;
   if (box.progress) {
-    g_box.ProgressRect =
+    g_message_boxes.ProgressRect =
         Rect{static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(col + 3),
              static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(col + box.width - 5)};
     FillCells(y, col + 3, 1, box.width - 7, kProgressAttr, ' ');
@@ -262,19 +263,20 @@ void SetCut(ShortStr& field, std::string_view text, std::size_t capacity) {
 
 }  // namespace
 
-MessageBoxState& MessageBoxes() { return g_box; }
+MessageBoxState& MessageBoxes() { return g_message_boxes; }
+void ResetMessageBoxes() { g_message_boxes = {}; }
 
 void SetPlaceholderFile(std::string_view text) {
-  SetCut(g_box.PlaceholderFile, text, kPlaceholderFileCapacity);
+  SetCut(g_message_boxes.PlaceholderFile, text, kPlaceholderFileCapacity);
 }
 void SetPlaceholderError(std::string_view text) {
-  SetCut(g_box.PlaceholderError, text, kPlaceholderErrorCapacity);
+  SetCut(g_message_boxes.PlaceholderError, text, kPlaceholderErrorCapacity);
 }
 void SetPlaceholderM(std::string_view text) {
-  SetCut(g_box.PlaceholderM, text, kPlaceholderMCapacity);
+  SetCut(g_message_boxes.PlaceholderM, text, kPlaceholderMCapacity);
 }
 void SetPlaceholderP(std::string_view text) {
-  SetCut(g_box.PlaceholderP, text, kPlaceholderPCapacity);
+  SetCut(g_message_boxes.PlaceholderP, text, kPlaceholderPCapacity);
 }
 
 KeyCode MessageBox(int row, int col, StringList message, bool wait, bool measureOnly) {
@@ -283,14 +285,14 @@ KeyCode MessageBox(int row, int col, StringList message, bool wait, bool measure
     return 0;
   }
   if (wait) {
-    SaveBoxArea(g_box.boxSave);
+    SaveBoxArea(g_message_boxes.boxSave);
   }
   Draw(box);
   if (!wait) {
     return 0;
   }
   const KeyCode answer = WaitForAnswer(box);
-  RestoreBoxArea(g_box.boxSave);
+  RestoreBoxArea(g_message_boxes.boxSave);
   return answer;
 }
 
@@ -299,17 +301,17 @@ KeyCode ShowMessage(int row, int col, StringList message, std::string_view gate)
     return 0;
   }
   const ButtonState buttons = Buttons();
-  const Rect boxRect = g_box.BoxRect;
-  BoxSave outer = std::move(g_box.boxSave);
+  const Rect boxRect = g_message_boxes.BoxRect;
+  BoxSave outer = std::move(g_message_boxes.boxSave);
   const KeyCode answer = MessageBox(row, col, message, true, false);
-  g_box.boxSave = std::move(outer);
-  g_box.BoxRect = boxRect;
+  g_message_boxes.boxSave = std::move(outer);
+  g_message_boxes.BoxRect = boxRect;
   Buttons() = buttons;
   return answer;
 }
 
 void DrawProgress(int done, int total) {
-  const Rect& bar = g_box.ProgressRect;
+  const Rect& bar = g_message_boxes.ProgressRect;
   const int width = bar.right - bar.left + 1;
   if (total + 1 <= 0 || width <= 0) {
     return;
@@ -323,7 +325,7 @@ void DrawProgress(int done, int total) {
 }
 
 void SaveBoxArea(BoxSave& save) {
-  const Rect& r = g_box.BoxRect;
+  const Rect& r = g_message_boxes.BoxRect;
   const int height = r.bottom - r.top + 2;
   const int width = r.right - r.left + 3;
   save.top = r.top;

@@ -36,8 +36,9 @@ struct MessageBoxState {
   BoxSave boxSave;            // the screen under the waiting box
 };
 
-// The one message-box state; a test resets it with `MessageBoxes() = {}`.
+// The one message-box state.
 MessageBoxState& MessageBoxes();
+void ResetMessageBoxes();
 
 // Setters that cut a placeholder text to its capacity.
 void SetPlaceholderFile(std::string_view text);

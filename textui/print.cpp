@@ -20,7 +20,7 @@ constexpr std::string_view kPrinterDevice = "LPT1";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kFormFeedLine{&kFormFeed, 1};
 
-PrintState g_print;
+PrintState g_printer;
 
 KeyCode ButtonKey(int index) { return Buttons().ButtonTable[static_cast<std::size_t>(index)].key; }
 
@@ -44,11 +44,11 @@ KeyCode AskAboutError() {
 KeyCode WriteChecked(std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   for (;;) {
-    if (!g_print.open) {
+    if (!g_printer.open) {
       NoteIoResult(OpenPrinter());
     }
-    if (g_print.open) {
-      const dos::Result r = dos::Write(g_print.handle, bytes.subspan(done));
+    if (g_printer.open) {
+      const dos::Result r = dos::Write(g_printer.handle, bytes.subspan(done));
       done += r.value;
       if (!r.ok()) {
         NoteIoResult(dos::IoResultOf(r.error, dos::Operation::Write));
@@ -67,8 +67,8 @@ bool Cancelled(KeyCode key) { return key == ButtonKey(ButtonCancel); }
 // failed) is sent again as a whole while the user answers Continue; a
 // cancelled job is handed over as far as it got, without questions.
 void FinishJob(bool cancelled) {
-  while (g_print.open) {
-    const dos::Result r = dos::Commit(g_print.handle);
+  while (g_printer.open) {
+    const dos::Result r = dos::Commit(g_printer.handle);
     if (r.ok()) {
       break;
     }
@@ -77,19 +77,19 @@ void FinishJob(bool cancelled) {
       TakeIoResult();
       break;
     }
-    if (AskAboutError() != ButtonKey(ButtonContinue) || Cancelled(WriteChecked(g_print.job))) {
+    if (AskAboutError() != ButtonKey(ButtonContinue) || Cancelled(WriteChecked(g_printer.job))) {
       cancelled = true;
     }
   }
-  g_print.job.clear();
+  g_printer.job.clear();
 }
 
 KeyCode PrintHeader() {
-  if (!g_print.withHeader) {
+  if (!g_printer.withHeader) {
     return 0;
   }
-  g_print.linesOnPage = static_cast<std::uint16_t>(g_print.linesOnPage + 2);
-  const KeyCode key = PrintLine(CentreStr(g_print.title, ' ', kPrintTitleWidth));
+  g_printer.linesOnPage = static_cast<std::uint16_t>(g_printer.linesOnPage + 2);
+  const KeyCode key = PrintLine(CentreStr(g_printer.title, ' ', kPrintTitleWidth));
   return Cancelled(key) ? key : PrintLine("");
 }
 
@@ -140,19 +140,20 @@ KeyCode WaitWhilePaused() {
 
 }  // namespace
 
-PrintState& Printer() { return g_print; }
+PrintState& Printer() { return g_printer; }
+void ResetPrinter() { g_printer = {}; }
 
 std::uint16_t OpenPrinter() {
   const dos::Result opened = dos::Open(kPrinterDevice, dos::Access::Write);
   if (!opened.ok()) {
     return dos::IoResultOf(opened.error, dos::Operation::Other);
   }
-  g_print.handle = static_cast<std::uint16_t>(opened.value);
-  g_print.open = true;
+  g_printer.handle = static_cast<std::uint16_t>(opened.value);
+  g_printer.open = true;
   // Raw mode: the device passes every byte unchanged.
-  const dos::Result info = dos::GetDeviceInfo(g_print.handle);
+  const dos::Result info = dos::GetDeviceInfo(g_printer.handle);
   if (info.ok()) {
-    dos::SetDeviceInfo(g_print.handle,
+    dos::SetDeviceInfo(g_printer.handle,
                        static_cast<std::uint16_t>((info.value & 0xFF) | dos::kDevRaw));
   }
   return 0;
@@ -160,7 +161,7 @@ std::uint16_t OpenPrinter() {
 
 KeyCode PrintRaw(std::string_view text) {
   const std::span<const std::uint8_t> bytes = Bytes(text);
-  g_print.job.insert(g_print.job.end(), bytes.begin(), bytes.end());
+  g_printer.job.insert(g_printer.job.end(), bytes.begin(), bytes.end());
   return WriteChecked(bytes);
 }
 
@@ -190,53 +191,53 @@ void PrintText(StringList list, std::string_view title, bool withHeader) {
   if (Cancelled(WithUpperChar(MessageBox(0, 0, MsgGetPrinterReady, true, false)))) {
     return;
   }
-  g_print.title = title;
-  g_print.withHeader = withHeader;
-  g_print.linesPrinted = 0;
-  g_print.linesOnPage = 0;
-  g_print.totalLines = ListCount(list);
-  g_print.job.clear();
+  g_printer.title = title;
+  g_printer.withHeader = withHeader;
+  g_printer.linesPrinted = 0;
+  g_printer.linesOnPage = 0;
+  g_printer.totalLines = ListCount(list);
+  g_printer.job.clear();
 
   MessageBox(0, 0, MsgPrinting, false, true);
-  SaveBoxArea(g_print.progressSave);
+  SaveBoxArea(g_printer.progressSave);
   MessageBox(0, 0, MsgPrinting, false, false);
   ShowMouse();
   DimButton(ButtonContinue);
 
   bool cancelled = Cancelled(PrintHeader());
   for (int i = 0; !cancelled;) {
-    if (i == g_print.totalLines) {
-      if (g_print.linesOnPage % kPrintPageLines != 0) {
+    if (i == g_printer.totalLines) {
+      if (g_printer.linesOnPage % kPrintPageLines != 0) {
         cancelled = Cancelled(PrintLine(kFormFeedLine));
       }
       break;
     }
     const std::string_view line = ListItemView(list, i);
     if (line == kFormFeedLine) {
-      g_print.linesOnPage = kPrintPageLines - 1;  // the page ends after this line
+      g_printer.linesOnPage = kPrintPageLines - 1;  // the page ends after this line
     } else if (Cancelled(PrintLine(line))) {
       cancelled = true;
       break;
     }
     ++i;
-    ++g_print.linesOnPage;
+    ++g_printer.linesOnPage;
     cancelled = PrintPoll();
-    if (!cancelled && g_print.linesOnPage % kPrintPageLines == 0) {
+    if (!cancelled && g_printer.linesOnPage % kPrintPageLines == 0) {
       cancelled = Cancelled(PrintLine(kFormFeedLine)) ||
-                  (i < g_print.totalLines && Cancelled(PrintHeader()));
+                  (i < g_printer.totalLines && Cancelled(PrintHeader()));
     }
   }
   FinishJob(cancelled);
 
   HideMouse();
-  RestoreBoxArea(g_print.progressSave);
+  RestoreBoxArea(g_printer.progressSave);
   WaitMouseRelease();  // a click on Cancel must not reach the screen below
 }
 
 bool PrintPoll() {
-  ++g_print.linesPrinted;
+  ++g_printer.linesPrinted;
   HideMouse();
-  DrawProgress(g_print.linesPrinted, g_print.totalLines);
+  DrawProgress(g_printer.linesPrinted, g_printer.totalLines);
   ShowMouse();
   KeyCode key = PollPrintInput();
   if (key == ButtonKey(ButtonPause)) {

@@ -35,8 +35,9 @@ struct PrintState {
   BoxSave progressSave;           // the screen under the progress box
 };
 
-// The one printer state; a test resets it with `Printer() = {}`.
+// The one printer state.
 PrintState& Printer();
+void ResetPrinter();
 
 // Opens LPT1 for writing in raw mode; returns the I/O result (0 = open).
 std::uint16_t OpenPrinter();

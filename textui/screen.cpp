@@ -112,6 +112,7 @@ bool EgaAnswers() {
 }  // namespace
 
 ScreenState& Screen() { return g_screen; }
+void ResetScreen() { g_screen = {}; }
 
 void InitTextScreen() {
   const std::uint8_t mode = VideoMode();

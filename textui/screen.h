@@ -40,8 +40,9 @@ struct ScreenState {
   bool SnowCheck = false;
 };
 
-// The one screen state; a test resets it with `Screen() = {}`.
+// The one screen state.
 ScreenState& Screen();
+void ResetScreen();
 
 void InitTextScreen();
 

@@ -104,7 +104,7 @@ int ClickedKey(int& first, int last, bool& leaveForMenu) {
 
 }  // namespace
 
-ViewerState& Viewer() { return g_viewer; }
+void ResetViewer() { g_viewer = {}; }
 
 KeyCode ViewText(StringList list, int& topLine, std::string_view title, bool allowPrint,
                  bool printByCaller) {

@@ -14,8 +14,8 @@ struct ViewerState {
   ScrollBarRec ScrollBar;  // of the viewer open last
 };
 
-// The one viewer state; a test resets it with `Viewer() = {}`.
-ViewerState& Viewer();
+// Puts the one viewer state back as the program starts it.
+void ResetViewer();
 
 // Shows list re-flowed in a window over the work area from line topLine,
 // and leaves topLine at the first line shown. Returns Esc when closed, F5

@@ -85,6 +85,7 @@ bool StartsNewLine(std::string_view s) {
 }  // namespace
 
 WrapState& Wrap() { return g_wrap; }
+void ResetWrap() { g_wrap = {}; }
 
 void WrapText(StringList source, std::vector<std::uint8_t>& destination) {
   const int width = g_wrap.WrapWidth;

@@ -13,8 +13,9 @@ struct WrapState {
   std::uint16_t WrapWidth = 0;  // visible columns of a re-flowed line
 };
 
-// The one re-flow state; a test resets it with `Wrap() = {}`.
+// The one re-flow state.
 WrapState& Wrap();
+void ResetWrap();
 
 // Re-flows source to WrapWidth into destination (replaced), a string list.
 // A line that starts with a blank, a tab or 03h (centred) starts a new line;

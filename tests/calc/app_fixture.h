@@ -18,6 +18,7 @@
 
 #include "calc/app_state.h"
 #include "calc/groups.h"
+#include "calc/modules.h"
 #include "calc/money_field.h"
 #include "platform/dos.h"
 #include "platform/host/keyboard.h"
@@ -72,18 +73,10 @@ class AppTest : public ui_test::UiTest {
   void SetUp() override {
     UiTest::SetUp();
     tones_.clear();
-    textui::Frame() = {};
-    textui::MessageBoxes() = {};
-    textui::Buttons() = {};
-    textui::Menu() = {};
-    textui::Legends() = {};
-    textui::FieldEditors() = {};
-    calc::App() = {};
-    calc::MoneyFields() = {};
+    calc::ResetModules();
     textui::InitButtons();
     textui::InitLegends();
     textui::Legends().IntroMode = false;
-    calc::ResetCategories();
     calc::BuildCategoryGroups();
     pc::SetSoundListener([this](const pc::SoundEvent& event) {
       if (event.kind == pc::SoundEvent::Kind::SpeakerDivisor) ++tones_[event.a];

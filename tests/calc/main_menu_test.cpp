@@ -8,6 +8,7 @@
 #include "calc/real48.h"
 #include "calc/title_screen.h"
 #include "platform/machine.h"
+#include "textui/input.h"
 #include "textui/screen.h"
 
 namespace {
@@ -165,6 +166,25 @@ TEST_F(MainMenuTest, QuitWithSavingStays) {
   EXPECT_EQ(calc::RunMenuAction(calc::ItemQuit), textui::key::Esc);
   EXPECT_TRUE(dialog);
   EXPECT_TRUE(calc::App().DataChanged);
+}
+
+// The save dialog's name field puts up its own pointer; saving on the way
+// out must give the menu its pointer back, as the Save item does.
+TEST_F(MainMenuTest, QuitWithSavingGivesTheMenuItsPointerBack) {
+  textui::SetTextPointer(textui::PointerDiamond);
+  calc::App().DataChanged = true;
+  ScriptedInput input;
+  Keys(input, "y");
+  input.Pause(kPressHalts);
+  bool inverse = false;
+  input.Then([&inverse] {
+    inverse = pc::Machine().mouse.screen_mask == textui::PointerInverse.screenMask;
+  });
+  Keys(input, "Esc");
+  EXPECT_EQ(calc::RunMenuAction(calc::ItemQuit), textui::key::Esc);
+  EXPECT_TRUE(inverse);
+  EXPECT_EQ(pc::Machine().mouse.screen_mask, textui::PointerDiamond.screenMask);
+  EXPECT_EQ(pc::Machine().mouse.cursor_mask, textui::PointerDiamond.cursorMask);
 }
 
 TEST_F(MainMenuTest, HelpAndAboutReturnToAssetsAndKeepTheirPlace) {

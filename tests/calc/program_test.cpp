@@ -9,6 +9,7 @@
 #include "calc/startup.h"
 #include "platform/machine.h"
 #include "shell/host_shell.h"
+#include "shell/modules.h"
 #include "textui/input.h"
 #include "textui/screen.h"
 
@@ -26,7 +27,7 @@ class ProgramTest : public calctest::AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    shell::ResetShell();
+    shell::ResetModules();
   }
   // A host shell on interrupt 60h whose settings block has these flags.
   static void InstallShell(std::uint8_t flags) {

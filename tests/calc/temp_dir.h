@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc/groups.h"
+#include "calc/modules.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 
@@ -63,7 +64,7 @@ class TempDirTest : public ::testing::Test, protected WorkDirectory {
   void SetUp() override {
     EnterWorkDirectory();
     pc::Reset();
-    calc::ResetCategories();
+    calc::ResetModules();
     calc::BuildCategoryGroups();
   }
   void TearDown() override { LeaveWorkDirectory(); }

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/modules.h"
 #include "engine/video.h"
 #include "platform/machine.h"
 
@@ -51,19 +52,18 @@ void ExpectGlyphs(bool planar, int x, int y, std::string_view drawn, int ink, in
   }
 }
 
-FontInfo* Start(pc::Adapter adapter, std::uint16_t mode) {
+engine::FontInfo* Start(pc::Adapter adapter, std::uint16_t mode) {
   pc::Reset(pc::Config{.adapter = adapter});
-  ResetVideo();
-  ResetFont();
-  InitGraphics(mode);
-  return MakeRomFont(nullptr, 0);
+  engine::ResetModules();
+  engine::InitGraphics(mode);
+  return engine::MakeRomFont(nullptr, 0);
 }
 
 TEST(Font, RomRecordByAdapter) {
   for (const auto& [adapter, count, last] :
        {std::tuple{pc::Adapter::Cga, 128, 127}, std::tuple{pc::Adapter::Ega, 255, 255},
         std::tuple{pc::Adapter::Vga, 255, 255}, std::tuple{pc::Adapter::None, 128, 127}}) {
-    const FontInfo* font = Start(adapter, adapter == pc::Adapter::Cga ? 6 : 14);
+    const engine::FontInfo* font = Start(adapter, adapter == pc::Adapter::Cga ? 6 : 14);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->flag, 0);
     EXPECT_EQ(font->character_count, count);
@@ -85,24 +85,24 @@ TEST(Font, RomRecordByAdapter) {
 
 TEST(Font, CallersRecordAndSizes) {
   Start(pc::Adapter::Vga, 14);
-  FontInfo mine;
+  engine::FontInfo mine;
   mine.foreground = 3;
-  EXPECT_EQ(MakeRomFont(&mine, 0), &mine);
+  EXPECT_EQ(engine::MakeRomFont(&mine, 0), &mine);
   EXPECT_EQ(mine.foreground, 255);
-  EXPECT_EQ(MakeRomFont(&mine, 1), nullptr);
-  SetTextColor(mine, 4);
-  SetTextBackground(mine, 7);
+  EXPECT_EQ(engine::MakeRomFont(&mine, 1), nullptr);
+  engine::SetTextColor(mine, 4);
+  engine::SetTextBackground(mine, 7);
   EXPECT_EQ(mine.foreground, 4);
   EXPECT_EQ(mine.background, 7);
-  EXPECT_EQ(TextWidth(mine, "Enter your name:"), 128);
-  EXPECT_EQ(TextWidth(mine, ""), 0);
+  EXPECT_EQ(engine::TextWidth(mine, "Enter your name:"), 128);
+  EXPECT_EQ(engine::TextWidth(mine, ""), 0);
 }
 
 TEST(Font, TextOnABox) {
-  FontInfo* font = Start(pc::Adapter::Vga, 14);
-  SetTextColor(*font, 14);
-  SetTextBackground(*font, 1);
-  EXPECT_EQ(DrawText(*font, 100, 50, "Ok!"), 50);
+  engine::FontInfo* font = Start(pc::Adapter::Vga, 14);
+  engine::SetTextColor(*font, 14);
+  engine::SetTextBackground(*font, 1);
+  EXPECT_EQ(engine::DrawText(*font, 100, 50, "Ok!"), 50);
   ExpectGlyphs(true, 100, 50, "Ok!", 14, 1);
   for (int x = 98; x <= 127; ++x) {
     for (int y = 48; y <= 60; ++y) {
@@ -114,8 +114,8 @@ TEST(Font, TextOnABox) {
       }
     }
   }
-  EXPECT_EQ(Fonts().pen_x, 100);
-  EXPECT_EQ(Fonts().pen_y, 50);
+  EXPECT_EQ(engine::Fonts().pen_x, 100);
+  EXPECT_EQ(engine::Fonts().pen_y, 50);
   const auto& ega = pc::Machine().ega;
   EXPECT_EQ(ega.gc[5], 0);
   EXPECT_EQ(ega.gc[3], 0);
@@ -128,10 +128,10 @@ TEST(Font, TextAtAnUnalignedX) {
   for (const auto& [adapter, mode] : {std::pair{pc::Adapter::Cga, std::uint16_t{6}},
                                       std::pair{pc::Adapter::Ega, std::uint16_t{14}}}) {
     const bool planar = mode == 14;
-    FontInfo* font = Start(adapter, mode);
-    FillRect(0, 0, 639, 199, planar ? 9 : 1);
-    SetTextColor(*font, planar ? 6 : 0);
-    DrawText(*font, 3, 20, "W#@m");
+    engine::FontInfo* font = Start(adapter, mode);
+    engine::FillRect(0, 0, 639, 199, planar ? 9 : 1);
+    engine::SetTextColor(*font, planar ? 6 : 0);
+    engine::DrawText(*font, 3, 20, "W#@m");
     ExpectGlyphs(planar, 3, 20, "W#@m", planar ? 6 : 0, planar ? 9 : 1);
     for (int y = 20; y < 28; ++y) {
       EXPECT_EQ(Pixel(planar, 2, y), planar ? 9 : 1);
@@ -144,18 +144,18 @@ TEST(Font, CodesWithoutAGlyphAreSkipped) {
   for (const auto& [adapter, mode] : {std::pair{pc::Adapter::Cga, std::uint16_t{6}},
                                       std::pair{pc::Adapter::Vga, std::uint16_t{14}}}) {
     const bool planar = mode == 14;
-    FontInfo* font = Start(adapter, mode);
-    DrawText(*font, 16, 8,
-             "A\xC8"
-             "B");
+    engine::FontInfo* font = Start(adapter, mode);
+    engine::DrawText(*font, 16, 8,
+                     "A\xC8"
+                     "B");
     ExpectGlyphs(planar, 16, 8, "AB", planar ? 15 : 1, 0);
     ExpectGlyphs(planar, 32, 8, "  ", 0, 0);
   }
 }
 
 TEST(Font, TextOffTheRightEdgeStaysOnItsRow) {
-  FontInfo* font = Start(pc::Adapter::Vga, 14);
-  DrawText(*font, 636, 0, "MM");
+  engine::FontInfo* font = Start(pc::Adapter::Vga, 14);
+  engine::DrawText(*font, 636, 0, "MM");
   for (int x = 0; x < 8; ++x) {
     for (int y = 1; y < 9; ++y) {
       EXPECT_EQ(Pixel(true, x, y), 0) << x << "," << y;

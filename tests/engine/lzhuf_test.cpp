@@ -17,7 +17,7 @@ using slibtest::Bytes;
 
 Bytes Expand(std::span<const std::uint8_t> input, std::size_t size) {
   Bytes out(size);
-  LzhufDecode(input, out, static_cast<std::uint32_t>(size), nullptr);
+  engine::LzhufDecode(input, out, static_cast<std::uint32_t>(size), nullptr);
   return out;
 }
 
@@ -25,13 +25,13 @@ Bytes Text(std::string_view text) { return {text.begin(), text.end()}; }
 
 // The tree update written as the step-by-step walk it is defined by.
 struct PlainTree {
-  std::array<std::uint16_t, kLzNodes + 1> freq{};
-  std::array<std::uint16_t, kLzNodes> son{};
-  std::array<std::uint16_t, kLzNodes + kLzSymbols> prnt{};
+  std::array<std::uint16_t, engine::kLzNodes + 1> freq{};
+  std::array<std::uint16_t, engine::kLzNodes> son{};
+  std::array<std::uint16_t, engine::kLzNodes + engine::kLzSymbols> prnt{};
 
   PlainTree() {
-    LzhufTree start;
-    LzhufStartTree(start);
+    engine::LzhufTree start;
+    engine::LzhufStartTree(start);
     freq = start.freq;
     son = start.son;
     prnt = start.prnt;
@@ -39,13 +39,13 @@ struct PlainTree {
 
   void Reconstruct() {
     unsigned j = 0;
-    for (unsigned i = 0; i < kLzNodes; ++i) {
-      if (son[i] >= kLzNodes) {
+    for (unsigned i = 0; i < engine::kLzNodes; ++i) {
+      if (son[i] >= engine::kLzNodes) {
         freq[j] = static_cast<std::uint16_t>((freq[i] + 1) / 2);
         son[j++] = son[i];
       }
     }
-    for (unsigned i = 0, n = kLzSymbols; n < kLzNodes; i += 2, ++n) {
+    for (unsigned i = 0, n = engine::kLzSymbols; n < engine::kLzNodes; i += 2, ++n) {
       const auto f = static_cast<std::uint16_t>(freq[i] + freq[i + 1]);
       unsigned k = n - 1;
       while (f < freq[k]) --k;
@@ -57,16 +57,16 @@ struct PlainTree {
       freq[k] = f;
       son[k] = static_cast<std::uint16_t>(i);
     }
-    for (unsigned i = 0; i < kLzNodes; ++i) {
+    for (unsigned i = 0; i < engine::kLzNodes; ++i) {
       const unsigned k = son[i];
       prnt[k] = static_cast<std::uint16_t>(i);
-      if (k < kLzNodes) prnt[k + 1] = static_cast<std::uint16_t>(i);
+      if (k < engine::kLzNodes) prnt[k + 1] = static_cast<std::uint16_t>(i);
     }
   }
 
   void Update(unsigned c) {
-    if (freq[kLzRoot] == kLzMaxFreq) Reconstruct();
-    unsigned node = prnt[c + kLzNodes];
+    if (freq[engine::kLzRoot] == engine::kLzMaxFreq) Reconstruct();
+    unsigned node = prnt[c + engine::kLzNodes];
     do {
       const auto k = ++freq[node];
       if (k > freq[node + 1]) {
@@ -76,11 +76,11 @@ struct PlainTree {
         freq[l] = k;
         const unsigned i = son[node];
         prnt[i] = static_cast<std::uint16_t>(l);
-        if (i < kLzNodes) prnt[i + 1] = static_cast<std::uint16_t>(l);
+        if (i < engine::kLzNodes) prnt[i + 1] = static_cast<std::uint16_t>(l);
         const unsigned j = son[l];
         son[l] = static_cast<std::uint16_t>(i);
         prnt[j] = static_cast<std::uint16_t>(node);
-        if (j < kLzNodes) prnt[j + 1] = static_cast<std::uint16_t>(node);
+        if (j < engine::kLzNodes) prnt[j + 1] = static_cast<std::uint16_t>(node);
         son[node] = static_cast<std::uint16_t>(j);
         node = l;
       }
@@ -90,17 +90,17 @@ struct PlainTree {
 };
 
 TEST(LzhufModel, UpdatesFollowTheStepByStepWalkThroughSeveralRebuilds) {
-  LzhufTree tree;
-  LzhufStartTree(tree);
+  engine::LzhufTree tree;
+  engine::LzhufStartTree(tree);
   PlainTree plain;
   std::minstd_rand rng(7);
   int rebuilds = 0;
   for (int n = 1; n <= 200000; ++n) {
     // Skewed: a few symbols dominate, every symbol turns up now and then.
     const auto r = static_cast<unsigned>(rng());
-    const unsigned symbol = r % 8 == 0 ? r / 8 % kLzSymbols : (r / 8 % 12) * (r / 96 % 3);
-    if (tree.freq[kLzRoot] == kLzMaxFreq) ++rebuilds;
-    LzhufUpdate(tree, static_cast<std::uint16_t>(symbol));
+    const unsigned symbol = r % 8 == 0 ? r / 8 % engine::kLzSymbols : (r / 8 % 12) * (r / 96 % 3);
+    if (tree.freq[engine::kLzRoot] == engine::kLzMaxFreq) ++rebuilds;
+    engine::LzhufUpdate(tree, static_cast<std::uint16_t>(symbol));
     plain.Update(symbol);
     if (n % 1000 == 0) {
       ASSERT_EQ(tree.freq, plain.freq) << "after " << n;
@@ -119,8 +119,8 @@ TEST(LzhufModel, PositionCodesCoverTheirRanges) {
                         {80, 4, 5},   {143, 11, 5}, {144, 12, 6}, {191, 23, 6},
                         {192, 24, 7}, {239, 47, 7}, {240, 48, 8}, {255, 63, 8}};
   for (const Case& c : cases) {
-    EXPECT_EQ(kLzPositionCodes[c.byte].upper, c.upper) << c.byte;
-    EXPECT_EQ(kLzPositionCodes[c.byte].length, c.length) << c.byte;
+    EXPECT_EQ(engine::kLzPositionCodes[c.byte].upper, c.upper) << c.byte;
+    EXPECT_EQ(engine::kLzPositionCodes[c.byte].length, c.length) << c.byte;
   }
 }
 
@@ -153,7 +153,7 @@ TEST(LzhufDecode, MatchesOverlapTheirOutputAndReachTheWholeRingBack) {
   EXPECT_EQ(Expand(overlap.Finish(), 32), expected);
 
   slib::LzhufWriter far;
-  Bytes ring(kLzRingSize);
+  Bytes ring(engine::kLzRingSize);
   for (std::size_t i = 0; i < ring.size(); ++i)
     ring[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
   for (std::uint8_t b : ring) far.Literal(b);
@@ -217,36 +217,34 @@ TEST(LzhufRoundTrip, CodesLongerThan16BitsSurvive) {
 class ExpandLzhufTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetFarMem();
-    SetFatalHandler(slibtest::ThrowFatal);
+    engine::ResetModules();
+    engine::SetFatalHandler(slibtest::ThrowFatal);
   }
-  void TearDown() override {
-    SetFatalHandler(nullptr);
-    ResetFarMem();
-  }
+  void TearDown() override { engine::ResetModules(); }
 
   // Expands `input` from far memory into a new block of `room` bytes of 0xEE.
   std::uint32_t ExpandInto(const Bytes& input, std::uint32_t room, std::uint32_t size) {
-    const FarPointer source_block = farmalloc(static_cast<std::uint32_t>(input.size()));
+    const engine::FarPointer source_block =
+        engine::farmalloc(static_cast<std::uint32_t>(input.size()));
     std::copy(input.begin(), input.end(),
-              FarBytes(source_block, static_cast<std::uint32_t>(input.size())).begin());
-    block_ = farmalloc(room);
-    std::ranges::fill(FarBytes(block_, room), 0xEE);
-    ByteStream source{0, source_block};
-    ByteStream target{0, block_};
-    const std::uint32_t produced =
-        ExpandLZHUF(source, target, size, static_cast<std::uint32_t>(input.size()),
-                    StreamKinds(kStreamFarMemory, kStreamFarMemory));
+              engine::FarBytes(source_block, static_cast<std::uint32_t>(input.size())).begin());
+    block_ = engine::farmalloc(room);
+    std::ranges::fill(engine::FarBytes(block_, room), 0xEE);
+    engine::ByteStream source{0, source_block};
+    engine::ByteStream target{0, block_};
+    const std::uint32_t produced = engine::ExpandLZHUF(
+        source, target, size, static_cast<std::uint32_t>(input.size()),
+        engine::StreamKinds(engine::kStreamFarMemory, engine::kStreamFarMemory));
     EXPECT_EQ(target.ptr, block_ + produced);
     return produced;
   }
 
   Bytes Block(std::uint32_t size) {
-    const auto bytes = FarBytes(block_, size);
+    const auto bytes = engine::FarBytes(block_, size);
     return {bytes.begin(), bytes.end()};
   }
 
-  FarPointer block_;
+  engine::FarPointer block_;
 };
 
 TEST_F(ExpandLzhufTest, LastMatchIsCutAtTheExpandedSize) {
@@ -276,11 +274,13 @@ TEST_F(ExpandLzhufTest, NeverWritesPastTheDestinationBlock) {
 }
 
 TEST_F(ExpandLzhufTest, UnknownStreamKindsEndTheProgram) {
-  ByteStream source;
-  ByteStream target{0, farmalloc(10)};
-  EXPECT_EQ(slibtest::FatalOf([&] { ExpandLZHUF(source, target, 10, 10, StreamKinds(3, 4)); }),
+  engine::ByteStream source;
+  engine::ByteStream target{0, engine::farmalloc(10)};
+  EXPECT_EQ(slibtest::FatalOf(
+                [&] { engine::ExpandLZHUF(source, target, 10, 10, engine::StreamKinds(3, 4)); }),
             "FetchPtr(): Unknown source kind!");
-  EXPECT_EQ(slibtest::FatalOf([&] { ExpandLZHUF(source, target, 10, 10, StreamKinds(4, 1)); }),
+  EXPECT_EQ(slibtest::FatalOf(
+                [&] { engine::ExpandLZHUF(source, target, 10, 10, engine::StreamKinds(4, 1)); }),
             "WritePtr(): Unknown destination kind!");
 }
 

@@ -19,75 +19,75 @@ std::vector<std::uint16_t> DriverFunctions() {
 
 void Start(bool mouse) {
   pc::Reset(pc::Config{.mouse = mouse});
-  ResetMouse();
+  engine::ResetMouse();
 }
 
 TEST(Mouse, WithoutADriverEverythingIsSilent) {
   Start(false);
-  EXPECT_EQ(MouseReset(), 0);
-  EXPECT_FALSE(Mouse().MousePresent);
-  MouseState state{.x = 1, .y = 2, .buttons = 3};
-  MouseRead(state);
-  EXPECT_EQ(state.x, 1);
-  EXPECT_EQ(state.y, 2);
-  EXPECT_EQ(state.buttons, 3);
+  EXPECT_EQ(engine::MouseReset(), 0);
+  EXPECT_FALSE(engine::Mouse().MousePresent);
+  engine::MouseReading reading{.x = 1, .y = 2, .buttons = 3};
+  engine::MouseRead(reading);
+  EXPECT_EQ(reading.x, 1);
+  EXPECT_EQ(reading.y, 2);
+  EXPECT_EQ(reading.buttons, 3);
 
   // A driver that is there but was never reset is not called either.
   Start(true);
-  MouseShow();
-  MouseConfine(0, 0, 10, 10);
-  MouseRead(state);
-  EXPECT_EQ(state.x, 1);
+  engine::MouseShow();
+  engine::MouseConfine(0, 0, 10, 10);
+  engine::MouseRead(reading);
+  EXPECT_EQ(reading.x, 1);
   EXPECT_TRUE(DriverFunctions().empty());
-  EXPECT_EQ(Mouse().show_level, 1);  // still counted
+  EXPECT_EQ(engine::Mouse().show_level, 1);  // still counted
 }
 
 TEST(Mouse, ResetFindsTheDriver) {
   Start(true);
-  EXPECT_EQ(MouseReset(), 2);
-  EXPECT_TRUE(Mouse().MousePresent);
+  EXPECT_EQ(engine::MouseReset(), 2);
+  EXPECT_TRUE(engine::Mouse().MousePresent);
   EXPECT_EQ(DriverFunctions(), std::vector<std::uint16_t>{0});
 }
 
 TEST(Mouse, ShowAndHideNest) {
   Start(true);
-  MouseReset();
+  engine::MouseReset();
   pc::Machine().mouse.calls.clear();
   const auto& driver = pc::Machine().mouse;
 
-  MouseShow();
+  engine::MouseShow();
   EXPECT_TRUE(driver.PointerShown());
-  MouseHide();
+  engine::MouseHide();
   EXPECT_FALSE(driver.PointerShown());
-  MouseHide();  // level -1: no call
-  MouseShow();  // back to 0: no call
+  engine::MouseHide();  // level -1: no call
+  engine::MouseShow();  // back to 0: no call
   EXPECT_FALSE(driver.PointerShown());
-  MouseShow();
+  engine::MouseShow();
   EXPECT_TRUE(driver.PointerShown());
   EXPECT_EQ(DriverFunctions(), (std::vector<std::uint16_t>{1, 2, 1}));
 
   // An unmatched show lets the pointer survive one hide.
-  MouseShow();
-  MouseHide();
+  engine::MouseShow();
+  engine::MouseHide();
   EXPECT_TRUE(driver.PointerShown());
   EXPECT_EQ(DriverFunctions().size(), 3u);
 }
 
 TEST(Mouse, ConfineAndRead) {
   Start(true);
-  MouseReset();
+  engine::MouseReset();
   pc::Machine().mouse.calls.clear();
-  MouseConfine(76, 81, 166, 163);
+  engine::MouseConfine(76, 81, 166, 163);
   const std::vector<pc::MouseCall> window{{7, 0, 76, 166}, {8, 0, 81, 163}};
   EXPECT_EQ(pc::Machine().mouse.calls, window);
 
   pc::SetMousePosition(100, 120);
   pc::SetMouseButtons(2);
-  MouseState state;
-  MouseRead(state);
-  EXPECT_EQ(state.x, 100);
-  EXPECT_EQ(state.y, 120);
-  EXPECT_EQ(state.buttons, 2);
+  engine::MouseReading reading;
+  engine::MouseRead(reading);
+  EXPECT_EQ(reading.x, 100);
+  EXPECT_EQ(reading.y, 120);
+  EXPECT_EQ(reading.buttons, 2);
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ TEST_F(PictureLibraryTest, EveryEntryLoadsWithTheSizesTheGameCutsItInto) {
     for (const auto& kind : kEntries) {
       const std::string name = EntryName(ega, kind);
       SCOPED_TRACE(name);
-      const FarPointer entry = LoadSLIBFile(picturetest::kLibrary.string(), name);
+      const engine::FarPointer entry = engine::LoadSLIBFile(picturetest::kLibrary.string(), name);
       ASSERT_FALSE(entry.IsNull()) << "not in " << picturetest::kLibrary;
-      const auto bytes = FarBytes(entry, FarRoom(entry));
+      const auto bytes = engine::FarBytes(entry, engine::FarRoom(entry));
       ASSERT_GE(bytes.size(), kHeader);
       const int height = Get16(bytes, 0);
       const int width = Get16(bytes, 2);
@@ -50,7 +50,7 @@ TEST_F(PictureLibraryTest, EveryEntryLoadsWithTheSizesTheGameCutsItInto) {
       if (kind.room_height != 0) {
         EXPECT_LE(height, kind.room_height);
       }
-      farfree(entry);
+      engine::farfree(entry);
     }
   }
 }
@@ -66,11 +66,11 @@ TEST_F(PictureLibraryTest, EveryEntryComesBackAsTheConverterWroteIt) {
       SCOPED_TRACE(name);
       const auto written = picturetest::ReadFile(picturetest::kEntryDir / name);
       ASSERT_FALSE(written.empty());
-      const FarPointer entry = LoadSLIBFile(picturetest::kLibrary.string(), name);
+      const engine::FarPointer entry = engine::LoadSLIBFile(picturetest::kLibrary.string(), name);
       ASSERT_FALSE(entry.IsNull());
-      const auto loaded = FarBytes(entry, FarRoom(entry));
+      const auto loaded = engine::FarBytes(entry, engine::FarRoom(entry));
       EXPECT_TRUE(std::equal(loaded.begin(), loaded.end(), written.begin(), written.end()));
-      farfree(entry);
+      engine::farfree(entry);
     }
   }
 }

@@ -23,29 +23,29 @@ constexpr int kFaceDown = 54;
 // The pictures of one entry, each record kept for the whole drawing as the
 // game keeps them (a put may shift a picture's rows in place).
 struct Entry {
-  FarPointer block;
-  std::vector<ScreenImage> pictures;
+  engine::FarPointer block;
+  std::vector<engine::ScreenImage> pictures;
 };
 
 Entry Load(bool ega, const char* base, int count) {
   const std::string name = std::string(ega ? "E_" : "C_") + base + ".PIC";
   Entry entry;
-  entry.block = LoadSLIBFile(picturetest::kLibrary.string(), name);
+  entry.block = engine::LoadSLIBFile(picturetest::kLibrary.string(), name);
   EXPECT_FALSE(entry.block.IsNull()) << name;
   if (entry.block.IsNull()) return entry;
-  const std::size_t size = (FarRoom(entry.block) - picturetest::kHeader) / count;
+  const std::size_t size = (engine::FarRoom(entry.block) - picturetest::kHeader) / count;
   for (int i = 0; i < count; ++i) entry.pictures.push_back(Picture(entry.block, size, i));
   return entry;
 }
 
 void PutCard(Entry& cards, int value, int column, int fine_row) {
-  PutImage(static_cast<std::uint16_t>(24 + 56 * column),
-           static_cast<std::uint16_t>(1 + 7 * fine_row), 0,
-           cards.pictures[static_cast<std::size_t>(value - 1)]);
+  engine::PutImage(static_cast<std::uint16_t>(24 + 56 * column),
+                   static_cast<std::uint16_t>(1 + 7 * fine_row), 0,
+                   cards.pictures[static_cast<std::size_t>(value - 1)]);
 }
 
 pc::Frame DrawPlayingScreen(bool ega) {
-  InitGraphics(ega ? kEgaMode : kCgaMode);
+  engine::InitGraphics(ega ? engine::kEgaMode : engine::kCgaMode);
   Entry back = Load(ega, "BACK", 1);
   Entry cards = Load(ega, "BLOCKS", 54);
   Entry sound = Load(ega, "SOUND", 2);
@@ -55,7 +55,7 @@ pc::Frame DrawPlayingScreen(bool ega) {
       sound.pictures.empty() || figures.pictures.empty()) {
     return {};
   }
-  PutImage(0, 0, 0, back.pictures[0]);
+  engine::PutImage(0, 0, 0, back.pictures[0]);
   // Pit rows from the top card row down (fine rows 8 to 24), 0 = empty.
   constexpr int kPit[5][5] = {{0, 0, 20, 0, 0},
                               {0, 12, 33, 0, 0},
@@ -71,30 +71,20 @@ pc::Frame DrawPlayingScreen(bool ega) {
   PutCard(cards, kFaceDown, 0, 2);
   PutCard(cards, 37, 9, 2);
   PutCard(cards, 48, 10, 2);
-  PutImage(77, 95, 0, sound.pictures[0]);
+  engine::PutImage(77, 95, 0, sound.pictures[0]);
   constexpr int kScore[5] = {0, 1, 2, 7, 5};
   for (int k = 0; k < 5; ++k) {
-    PutImage(static_cast<std::uint16_t>(493 + 12 * k), 94, 0,
-             figures.pictures[static_cast<std::size_t>(kScore[k])]);
+    engine::PutImage(static_cast<std::uint16_t>(493 + 12 * k), 94, 0,
+                     figures.pictures[static_cast<std::size_t>(kScore[k])]);
   }
   constexpr int kFullHouse = 6;
-  PutImage(474, 132, 0, hands.pictures[kFullHouse - 2]);
+  engine::PutImage(474, 132, 0, hands.pictures[kFullHouse - 2]);
   pc::Frame frame = pc::RenderVideo();
-  for (const Entry* e : {&back, &cards, &sound, &figures, &hands}) farfree(e->block);
+  for (const Entry* e : {&back, &cards, &sound, &figures, &hands}) engine::farfree(e->block);
   return frame;
 }
 
-class PlayingScreenTest : public slibtest::EngineFilesTest {
- protected:
-  void SetUp() override {
-    EngineFilesTest::SetUp();
-    ResetVideo();
-  }
-  void TearDown() override {
-    ResetVideo();
-    EngineFilesTest::TearDown();
-  }
-};
+class PlayingScreenTest : public slibtest::EngineFilesTest {};
 
 TEST_F(PlayingScreenTest, LooksAsTheReferenceShotsInBothModes) {
   const fs::path shots = fs::path(VISTREL_BINARY_DIR) / "screenshots";

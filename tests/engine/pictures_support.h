@@ -60,15 +60,15 @@ inline std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
 }
 
 // Picture i of a loaded entry: the entry's header, the data at 7 + i x size.
-inline ScreenImage Picture(FarPointer entry, std::size_t size, int i) {
-  const auto header = FarBytes(entry, kHeader);
-  ScreenImage image;
+inline engine::ScreenImage Picture(engine::FarPointer entry, std::size_t size, int i) {
+  const auto header = engine::FarBytes(entry, kHeader);
+  engine::ScreenImage image;
   image.height = Get16(header, 0);
   image.width = Get16(header, 2);
   image.alignment = header[4];
   image.bytes_per_row = Get16(header, 5);
-  image.data = FarBytes(entry + static_cast<std::uint32_t>(kHeader + size * i),
-                        static_cast<std::uint32_t>(size));
+  image.data = engine::FarBytes(entry + static_cast<std::uint32_t>(kHeader + size * i),
+                                static_cast<std::uint32_t>(size));
   return image;
 }
 

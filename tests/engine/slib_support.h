@@ -15,6 +15,7 @@
 #include "engine/farmem.h"
 #include "engine/fatal.h"
 #include "engine/lzhuf.h"
+#include "engine/modules.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "tools/slib/mixeddata.h"
@@ -51,14 +52,11 @@ class EngineFilesTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     pc::Reset();
-    ResetFarMem();
-    SetFatalHandler(ThrowFatal);
-    ExpandProgressHook = nullptr;
+    engine::ResetModules();
+    engine::SetFatalHandler(ThrowFatal);
   }
   void TearDown() override {
-    SetFatalHandler(nullptr);
-    ExpandProgressHook = nullptr;
-    ResetFarMem();
+    engine::ResetModules();
     pc::dos::ResetFiles();
     fs::remove_all(dir_);
   }

@@ -37,17 +37,17 @@ class SlibTest : public slibtest::EngineFilesTest {
   }
   std::string Library(const Bytes& file) { return Put("ZNDLGFX.LIB", file); }
 
-  static Bytes Loaded(FarPointer p) {
-    const auto bytes = FarBytes(p, FarRoom(p));
+  static Bytes Loaded(engine::FarPointer p) {
+    const auto bytes = engine::FarBytes(p, engine::FarRoom(p));
     return {bytes.begin(), bytes.end()};
   }
 
   // The entry's bytes, or "null" when the loader returned null.
   static std::string Load(const std::string& path, std::string_view name) {
-    const FarPointer p = LoadSLIBFile(path, name);
+    const engine::FarPointer p = engine::LoadSLIBFile(path, name);
     if (p.IsNull()) return "null";
     const Bytes bytes = Loaded(p);
-    farfree(p);
+    engine::farfree(p);
     return {bytes.begin(), bytes.end()};
   }
 };
@@ -67,7 +67,7 @@ TEST_F(SlibTest, FindsNamesRegardlessOfCaseAndTakesTheLastOfEqualNames) {
   EXPECT_EQ(Load(lib, "E_BACK.PICX"), "null");
   // Each call closes the library again.
   for (int i = 0; i < 50; ++i) ASSERT_EQ(Load(lib, "C_BACK.PIC"), "cga") << i;
-  EXPECT_EQ(FarMem().used, 0u);
+  EXPECT_EQ(engine::FarMem().used, 0u);
 }
 
 TEST_F(SlibTest, EntriesComeBackByteForByte) {
@@ -89,11 +89,11 @@ TEST_F(SlibTest, EntriesComeBackByteForByte) {
     for (const Case& c : cases) {
       const std::string lib = Library(
           {{"X", Text("x"), slib::kStored}, {"E_BLOCKS.PIC", c.data, c.compression}}, version);
-      const FarPointer p = LoadSLIBFile(lib, "E_BLOCKS.PIC");
+      const engine::FarPointer p = engine::LoadSLIBFile(lib, "E_BLOCKS.PIC");
       ASSERT_FALSE(p.IsNull()) << c.what;
-      EXPECT_EQ(FarRoom(p), c.data.size()) << c.what;
+      EXPECT_EQ(engine::FarRoom(p), c.data.size()) << c.what;
       EXPECT_EQ(Loaded(p), c.data) << c.what << ", version " << version;
-      farfree(p);
+      engine::farfree(p);
     }
   }
 }
@@ -101,17 +101,17 @@ TEST_F(SlibTest, EntriesComeBackByteForByte) {
 TEST_F(SlibTest, LoadsIntoTheCallersBlockWhenItFits) {
   const Bytes data = slibtest::MixedData(100);
   const std::string lib = Library({{"E_HANDS.PIC", data, slib::kLzhuf}});
-  const FarPointer block = farmalloc(200);
-  std::ranges::fill(FarBytes(block, 200), 0xEE);
+  const engine::FarPointer block = engine::farmalloc(200);
+  std::ranges::fill(engine::FarBytes(block, 200), 0xEE);
 
-  EXPECT_EQ(LoadSLIBFile(lib, "E_HANDS.PIC", block + 50), block + 50);
+  EXPECT_EQ(engine::LoadSLIBFile(lib, "E_HANDS.PIC", block + 50), block + 50);
   Bytes expected(200, 0xEE);
   std::copy(data.begin(), data.end(), expected.begin() + 50);
   EXPECT_EQ(Loaded(block), expected);
 
-  EXPECT_TRUE(LoadSLIBFile(lib, "E_HANDS.PIC", block + 101).IsNull());
+  EXPECT_TRUE(engine::LoadSLIBFile(lib, "E_HANDS.PIC", block + 101).IsNull());
   EXPECT_EQ(Loaded(block), expected);
-  EXPECT_EQ(FarMem().used, 200u);
+  EXPECT_EQ(engine::FarMem().used, 200u);
 }
 
 TEST_F(SlibTest, ProgressHookRunsOncePerStartedKilobyte) {
@@ -119,7 +119,7 @@ TEST_F(SlibTest, ProgressHookRunsOncePerStartedKilobyte) {
     std::uint32_t expanded, produced;
   };
   static std::vector<Call> calls;
-  ExpandProgressHook = [](std::uint32_t expanded, std::uint32_t produced) {
+  engine::Lzhuf().ExpandProgressHook = [](std::uint32_t expanded, std::uint32_t produced) {
     calls.push_back({expanded, produced});
   };
   struct Case {
@@ -129,16 +129,16 @@ TEST_F(SlibTest, ProgressHookRunsOncePerStartedKilobyte) {
   for (const Case c : {Case{0, 0}, Case{1024, 1}, Case{1025, 2}, Case{3000, 3}}) {
     calls.clear();
     const std::string lib = Library({{"E_SOUND.PIC", slibtest::MixedData(c.size), slib::kLzhuf}});
-    farfree(LoadSLIBFile(lib, "E_SOUND.PIC"));
+    engine::farfree(engine::LoadSLIBFile(lib, "E_SOUND.PIC"));
     ASSERT_EQ(calls.size(), c.calls) << c.size;
     for (std::size_t i = 0; i < calls.size(); ++i) {
       EXPECT_EQ(calls[i].expanded, c.size);
       EXPECT_GT(calls[i].produced, 1024 * i);
-      EXPECT_LE(calls[i].produced, 1024 * i + kLzMaxMatch);
+      EXPECT_LE(calls[i].produced, 1024 * i + engine::kLzMaxMatch);
     }
   }
   calls.clear();
-  farfree(LoadSLIBFile(Library({{"S", Bytes(3000, 1), slib::kStored}}), "S"));
+  engine::farfree(engine::LoadSLIBFile(Library({{"S", Bytes(3000, 1), slib::kStored}}), "S"));
   EXPECT_TRUE(calls.empty());
 }
 
@@ -184,7 +184,7 @@ TEST_F(SlibTest, UnreadableLibrariesGiveNullWithoutMessage) {
     std::string result;
     EXPECT_EQ(FatalOf([&] { result = Load(lib, c.name); }), "") << c.what;
     EXPECT_EQ(result, "null") << c.what;
-    EXPECT_EQ(FarMem().used, 0u) << c.what;
+    EXPECT_EQ(engine::FarMem().used, 0u) << c.what;
   }
   EXPECT_EQ(Load((dir_ / "MISSING.LIB").string(), "B"), "null");
 }
@@ -240,14 +240,14 @@ TEST_F(SlibTest, DamagedLibrariesEndTheProgramWithTheirMessage) {
 
   for (const Case& c : cases) {
     const std::string lib = Library(c.file);
-    EXPECT_EQ(FatalOf([&] { LoadSLIBFile(lib, "B"); }), c.message) << c.what;
-    EXPECT_EQ(FarMem().used, 0u) << c.what;
+    EXPECT_EQ(FatalOf([&] { engine::LoadSLIBFile(lib, "B"); }), c.message) << c.what;
+    EXPECT_EQ(engine::FarMem().used, 0u) << c.what;
   }
 
-  FarMem().limit = 99;
+  engine::FarMem().limit = 99;
   const std::string lib = Library(good);
-  EXPECT_EQ(FatalOf([&] { LoadSLIBFile(lib, "B"); }), "Not enough allocate memory!\n");
-  FarMem().limit = kFarHeapBytes;
+  EXPECT_EQ(FatalOf([&] { engine::LoadSLIBFile(lib, "B"); }), "Not enough allocate memory!\n");
+  engine::FarMem().limit = engine::kFarHeapBytes;
   // The library was closed on every way out.
   for (int i = 0; i < 50; ++i) ASSERT_EQ(Load(lib, "A"), "aaaa") << i;
 }

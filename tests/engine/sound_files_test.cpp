@@ -10,9 +10,9 @@ namespace soundtest {
 namespace {
 
 TEST_F(SoundTest, MissingFilesEndTheProgram) {
-  EXPECT_EQ(FatalOf(SD_OpenAudio), "Can't open AUDIOHED.ZDL!");
+  EXPECT_EQ(FatalOf(engine::SD_OpenAudio), "Can't open AUDIOHED.ZDL!");
   WriteFile("AUDIOHED.ZDL", Pack(DefaultChunks()).header);
-  EXPECT_EQ(FatalOf(SD_OpenAudio), "Can't open AUDIOT.ZDL!");
+  EXPECT_EQ(FatalOf(engine::SD_OpenAudio), "Can't open AUDIOT.ZDL!");
 }
 
 TEST_F(SoundTest, DamagedFilesEndTheProgramWithoutReadingPastThem) {
@@ -60,7 +60,7 @@ TEST_F(SoundTest, DamagedFilesEndTheProgramWithoutReadingPastThem) {
       {"FM chunk shorter than its header",
        [](Files& f) {
          std::vector<Bytes> chunks = DefaultChunks();
-         chunks[kFirstAdLibChunk] = SpeakerChunk(1, {5, 0});
+         chunks[engine::kFirstAdLibChunk] = SpeakerChunk(1, {5, 0});
          f = Pack(chunks);
        },
        2, "AUDIOT.ZDL - Sound chunk 6 is damaged!"},
@@ -71,14 +71,14 @@ TEST_F(SoundTest, DamagedFilesEndTheProgramWithoutReadingPastThem) {
     c.damage(files);
     WriteSoundFiles(files);
     EXPECT_EQ(FatalOf([&c] {
-                SD_OpenAudio();
-                SD_Init();
-                SD_SelectDevice(c.device);
-                SD_LoadSounds();
+                engine::SD_OpenAudio();
+                engine::SD_Init();
+                engine::SD_SelectDevice(c.device);
+                engine::SD_LoadSounds();
               }),
               c.message)
         << c.what;
-    SD_CloseAudio();
+    engine::SD_CloseAudio();
   }
 }
 
@@ -99,18 +99,18 @@ std::vector<BuiltChunk> ReadBuiltChunks(const std::filesystem::path& dir) {
   };
   const Bytes header = read(dir / "AUDIOHED.ZDL");
   const Bytes data = read(dir / "AUDIOT.ZDL");
-  EXPECT_EQ(header.size(), (kSoundChunks + 1) * 4u);
+  EXPECT_EQ(header.size(), (engine::kSoundChunks + 1) * 4u);
   std::vector<std::uint32_t> offsets;
   for (std::size_t i = 0; i + 4 <= header.size(); i += 4) {
     offsets.push_back(header[i] | header[i + 1] << 8 | header[i + 2] << 16 |
                       static_cast<std::uint32_t>(header[i + 3]) << 24);
   }
   std::vector<BuiltChunk> chunks;
-  if (offsets.size() != kSoundChunks + 1 || offsets.back() != data.size()) {
+  if (offsets.size() != engine::kSoundChunks + 1 || offsets.back() != data.size()) {
     ADD_FAILURE() << "the offsets do not cover AUDIOT.ZDL";
     return chunks;
   }
-  for (int i = 0; i < kSoundChunks; ++i) {
+  for (int i = 0; i < engine::kSoundChunks; ++i) {
     EXPECT_LE(offsets[i], offsets[i + 1]);
     chunks.push_back(BuiltChunk{Bytes(data.begin() + offsets[i], data.begin() + offsets[i + 1])});
   }
@@ -121,22 +121,22 @@ TEST_F(SoundTest, BuiltSoundFilesHoldTwelveWellFormedChunks) {
   const std::filesystem::path built = std::filesystem::path(VISTREL_BINARY_DIR) / "share/zandole";
   ASSERT_TRUE(std::filesystem::exists(built / "AUDIOT.ZDL")) << "build the sound_files target";
   const std::vector<BuiltChunk> chunks = ReadBuiltChunks(built);
-  ASSERT_EQ(chunks.size(), std::size_t{kSoundChunks});
+  ASSERT_EQ(chunks.size(), std::size_t{engine::kSoundChunks});
 
-  for (int i = 0; i < kSoundChunks; ++i) {
+  for (int i = 0; i < engine::kSoundChunks; ++i) {
     const BuiltChunk& c = chunks[i];
-    const bool adlib = i >= kFirstAdLibChunk;
-    const std::size_t data = adlib ? kAdLibDataField : kSpeakerDataField;
+    const bool adlib = i >= engine::kFirstAdLibChunk;
+    const std::size_t data = adlib ? engine::kAdLibDataField : engine::kSpeakerDataField;
     ASSERT_GE(c.bytes.size(), data + 1) << "chunk " << i;
     EXPECT_EQ(c.Length(), c.bytes.size() - data) << "chunk " << i;
     EXPECT_EQ(c.bytes.back(), 0) << "chunk " << i << " ends in silence";
-    EXPECT_EQ(c.Priority(), chunks[i % kSoundsPerDevice].Priority())
-        << "both versions of effect " << i % kSoundsPerDevice;
+    EXPECT_EQ(c.Priority(), chunks[i % engine::kSoundsPerDevice].Priority())
+        << "both versions of effect " << i % engine::kSoundsPerDevice;
     if (adlib) {
-      EXPECT_TRUE(c.bytes[kAdLibInstrumentField + 6] != 0 ||
-                  c.bytes[kAdLibInstrumentField + 7] != 0)
+      EXPECT_TRUE(c.bytes[engine::kAdLibInstrumentField + 6] != 0 ||
+                  c.bytes[engine::kAdLibInstrumentField + 7] != 0)
           << "chunk " << i;
-      EXPECT_LE(c.bytes[kAdLibBlockField], 7) << "chunk " << i;
+      EXPECT_LE(c.bytes[engine::kAdLibBlockField], 7) << "chunk " << i;
     } else {
       for (std::size_t s = data; s < c.bytes.size(); ++s) {
         EXPECT_NE(c.bytes[s], 255) << "chunk " << i << " step " << s - data;
@@ -154,23 +154,23 @@ TEST_F(SoundTest, BuiltSoundsPlayToTheirEndOnBothDevices) {
   for (const char* name : {"AUDIOHED.ZDL", "AUDIOT.ZDL"}) {
     std::filesystem::copy_file(built / name, name);
   }
-  for (int device : {kSoundSpeaker, kSoundAdLib}) {
+  for (int device : {engine::kSoundSpeaker, engine::kSoundAdLib}) {
     PowerOn(pc::Config{});
-    SD_OpenAudio();
-    SD_Init();
-    ASSERT_EQ(SD_SelectDevice(device), 1);
-    SD_LoadSounds();
-    for (int sound = 0; sound < kSoundsPerDevice; ++sound) {
-      SD_PlaySound(sound);
-      EXPECT_EQ(Sound().current_sound, sound);
+    engine::SD_OpenAudio();
+    engine::SD_Init();
+    ASSERT_EQ(engine::SD_SelectDevice(device), 1);
+    engine::SD_LoadSounds();
+    for (int sound = 0; sound < engine::kSoundsPerDevice; ++sound) {
+      engine::SD_PlaySound(sound);
+      EXPECT_EQ(engine::Sound().current_sound, sound);
       pc::AdvanceVirtualTime(pc::Now() + 3 * pc::kTimerClockHz);
       pc::SafePoint();
-      EXPECT_EQ(Sound().current_priority, 0) << "device " << device << " sound " << sound;
+      EXPECT_EQ(engine::Sound().current_priority, 0) << "device " << device << " sound " << sound;
       EXPECT_EQ(pc::Machine().speaker.value & 0x02, 0);
       EXPECT_EQ(pc::Machine().fm.reg[0xB0] & 0x20, 0);
     }
-    SD_Close();
-    SD_CloseAudio();
+    engine::SD_Close();
+    engine::SD_CloseAudio();
   }
 }
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/farmem.h"
 #include "engine/fatal.h"
+#include "engine/modules.h"
 #include "engine/sound.h"
 #include "platform/machine.h"
 
@@ -62,12 +62,12 @@ inline Bytes AdLibChunk(std::uint16_t priority, const Bytes& steps, std::uint8_t
 // Twelve chunks: sound i plays 2 + i steps of tone 20 + i at priority 10 * i.
 inline std::vector<Bytes> DefaultChunks() {
   std::vector<Bytes> chunks;
-  for (int i = 0; i < kSoundsPerDevice; ++i) {
+  for (int i = 0; i < engine::kSoundsPerDevice; ++i) {
     Bytes steps(static_cast<std::size_t>(2 + i), static_cast<std::uint8_t>(20 + i));
     steps.back() = 0;
     chunks.push_back(SpeakerChunk(static_cast<std::uint16_t>(10 * i), steps));
   }
-  for (int i = 0; i < kSoundsPerDevice; ++i) {
+  for (int i = 0; i < engine::kSoundsPerDevice; ++i) {
     Bytes steps(static_cast<std::size_t>(2 + i), static_cast<std::uint8_t>(0x80 + i));
     steps.back() = 0;
     chunks.push_back(AdLibChunk(static_cast<std::uint16_t>(10 * i), steps));
@@ -107,16 +107,15 @@ class SoundTest : public ::testing::Test {
   void SetUp() override { PowerOn(pc::Config{}); }
 
   void TearDown() override {
-    SetFatalHandler(nullptr);
+    engine::ResetModules();
     std::filesystem::current_path(home_);
     std::filesystem::remove_all(dir_);
   }
 
   void PowerOn(const pc::Config& config) {
     pc::Reset(config);
-    Sound() = {};
-    ResetFarMem();
-    SetFatalHandler(ThrowFatal);
+    engine::ResetModules();
+    engine::SetFatalHandler(ThrowFatal);
   }
 
   void WriteSoundFiles(const Files& files) {
@@ -127,10 +126,10 @@ class SoundTest : public ::testing::Test {
   // Opens the files, starts the manager and loads the device's set, as the game does.
   void StartWith(int device, const std::vector<Bytes>& chunks = DefaultChunks()) {
     WriteSoundFiles(Pack(chunks));
-    SD_OpenAudio();
-    SD_Init();
-    ASSERT_EQ(SD_SelectDevice(device), 1);
-    SD_LoadSounds();
+    engine::SD_OpenAudio();
+    engine::SD_Init();
+    ASSERT_EQ(engine::SD_SelectDevice(device), 1);
+    engine::SD_LoadSounds();
   }
 
   // Delivers exactly the next `count` timer interrupts.

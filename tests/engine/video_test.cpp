@@ -120,8 +120,8 @@ class VideoModes : public ::testing::TestWithParam<int> {
 
   void Start(int mode) {
     pc::Reset(pc::Config{.adapter = pc::Adapter::Vga});
-    ResetVideo();
-    ASSERT_EQ(InitGraphics(static_cast<std::uint16_t>(mode)), 1);
+    engine::ResetVideo();
+    ASSERT_EQ(engine::InitGraphics(static_cast<std::uint16_t>(mode)), 1);
     planar_ = mode == 14;
   }
 
@@ -142,52 +142,52 @@ TEST(VideoDetect, AdapterCodes) {
         DetectCase{pc::Adapter::Cga, 2}, DetectCase{pc::Adapter::Ega, 3},
         DetectCase{pc::Adapter::Vga, 4}}) {
     pc::Reset(pc::Config{.adapter = adapter});
-    ResetVideo();
-    DetectVideoCard();
-    EXPECT_EQ(Video().VideoCard, card) << static_cast<int>(adapter);
+    engine::ResetVideo();
+    engine::DetectVideoCard();
+    EXPECT_EQ(engine::Video().VideoCard, card) << static_cast<int>(adapter);
   }
 }
 
 TEST(VideoDetect, CrtcProbeWaitsAndRestoresTheRegister) {
   pc::Reset(pc::Config{.adapter = pc::Adapter::Cga});
-  ResetVideo();
+  engine::ResetVideo();
   pc::Machine().crtc.reg[0x0F] = 0x42;
   const pc::Ticks before = pc::Now();
-  DetectVideoCard();
-  EXPECT_EQ(Video().VideoCard, 2);
+  engine::DetectVideoCard();
+  EXPECT_EQ(engine::Video().VideoCard, 2);
   EXPECT_EQ(pc::Machine().crtc.reg[0x0F], 0x42);
   EXPECT_GE(pc::Now() - before, pc::MillisecondsToTicks(20));
 }
 
 TEST(VideoInit, ModesAndRefusal) {
   pc::Reset(pc::Config{.adapter = pc::Adapter::Ega});
-  ResetVideo();
-  EXPECT_EQ(InitGraphics(0x010E), 1);
-  EXPECT_EQ(Video().mode, 14);
-  EXPECT_TRUE(Video().planar);
-  EXPECT_EQ(Video().ScreenSegment, 0xA000);
-  EXPECT_EQ(Video().VideoCard, 3);
+  engine::ResetVideo();
+  EXPECT_EQ(engine::InitGraphics(0x010E), 1);
+  EXPECT_EQ(engine::Video().mode, 14);
+  EXPECT_TRUE(engine::Video().planar);
+  EXPECT_EQ(engine::Video().ScreenSegment, 0xA000);
+  EXPECT_EQ(engine::Video().VideoCard, 3);
   EXPECT_EQ(pc::Peek(pc::kBiosDataSeg, pc::kBdaVideoMode), 14);
-  EXPECT_EQ(Video().ClipRight, 639);
-  EXPECT_EQ(Video().ClipBottom, 199);
+  EXPECT_EQ(engine::Video().ClipRight, 639);
+  EXPECT_EQ(engine::Video().ClipBottom, 199);
 
-  EXPECT_EQ(InitGraphics(6), 1);
-  EXPECT_FALSE(Video().planar);
-  EXPECT_EQ(Video().ScreenSegment, 0xB800);
+  EXPECT_EQ(engine::InitGraphics(6), 1);
+  EXPECT_FALSE(engine::Video().planar);
+  EXPECT_EQ(engine::Video().ScreenSegment, 0xB800);
   EXPECT_EQ(pc::Peek(pc::kBiosDataSeg, pc::kBdaVideoMode), 6);
 
-  ResetVideo();
-  EXPECT_EQ(InitGraphics(3), 0);
-  EXPECT_EQ(Video().driver, nullptr);
-  FillRect(0, 0, 639, 199, 1);  // draws nothing without a mode
+  engine::ResetVideo();
+  EXPECT_EQ(engine::InitGraphics(3), 0);
+  EXPECT_EQ(engine::Video().driver, nullptr);
+  engine::FillRect(0, 0, 639, 199, 1);  // draws nothing without a mode
 }
 
 TEST(VideoTables, RowOffsetsAndMasks) {
-  EXPECT_EQ(RowOffset[0], 0);
-  EXPECT_EQ(RowOffset[1], 0x2000);
-  EXPECT_EQ(RowOffset[2], 80);
-  EXPECT_EQ(RowOffset[199], 99 * 80 + 0x2000);
-  EXPECT_EQ(LeftMask[2] & RightMask[7], 0x3E);
+  EXPECT_EQ(engine::RowOffset[0], 0);
+  EXPECT_EQ(engine::RowOffset[1], 0x2000);
+  EXPECT_EQ(engine::RowOffset[2], 80);
+  EXPECT_EQ(engine::RowOffset[199], 99 * 80 + 0x2000);
+  EXPECT_EQ(engine::LeftMask[2] & engine::RightMask[7], 0x3E);
 }
 
 // Each case draws on a clear screen and names the rectangles it should paint.
@@ -199,21 +199,21 @@ struct LineCase {
 
 TEST_P(VideoModes, LinesAndRectanglesClip) {
   const std::vector<LineCase> cases = {
-      {"hline below the screen", [] { DrawHLine(200, 0, 639, 15); }, {}},
-      {"hline past the right edge", [] { DrawHLine(5, 600, 700, 15); }, {{600, 5, 639, 5}}},
-      {"hline from x = -3", [] { DrawHLine(5, 65533, 10, 15); }, {}},
-      {"hline inverted", [] { DrawHLine(5, 20, 10, 15); }, {}},
-      {"hline within one byte", [] { DrawHLine(7, 10, 14, 15); }, {{10, 7, 14, 7}}},
-      {"hline whole bytes", [] { DrawHLine(199, 0, 639, 15); }, {{0, 199, 639, 199}}},
-      {"vline past the bottom", [] { DrawVLine(9, 190, 250, 15); }, {{9, 190, 9, 199}}},
-      {"vline right of the screen", [] { DrawVLine(640, 0, 199, 15); }, {}},
+      {"hline below the screen", [] { engine::DrawHLine(200, 0, 639, 15); }, {}},
+      {"hline past the right edge", [] { engine::DrawHLine(5, 600, 700, 15); }, {{600, 5, 639, 5}}},
+      {"hline from x = -3", [] { engine::DrawHLine(5, 65533, 10, 15); }, {}},
+      {"hline inverted", [] { engine::DrawHLine(5, 20, 10, 15); }, {}},
+      {"hline within one byte", [] { engine::DrawHLine(7, 10, 14, 15); }, {{10, 7, 14, 7}}},
+      {"hline whole bytes", [] { engine::DrawHLine(199, 0, 639, 15); }, {{0, 199, 639, 199}}},
+      {"vline past the bottom", [] { engine::DrawVLine(9, 190, 250, 15); }, {{9, 190, 9, 199}}},
+      {"vline right of the screen", [] { engine::DrawVLine(640, 0, 199, 15); }, {}},
       {"rect clamped on all sides",
-       [] { FillRect(630, 195, 700, 300, 15); },
+       [] { engine::FillRect(630, 195, 700, 300, 15); },
        {{630, 195, 639, 199}}},
-      {"rect from y = -1", [] { FillRect(0, 65535, 5, 5, 15); }, {}},
-      {"rect inverted", [] { FillRect(20, 20, 10, 30, 15); }, {}},
+      {"rect from y = -1", [] { engine::FillRect(0, 65535, 5, 5, 15); }, {}},
+      {"rect inverted", [] { engine::FillRect(20, 20, 10, 30, 15); }, {}},
       {"frame",
-       [] { DrawFrame(3, 4, 20, 9, 15); },
+       [] { engine::DrawFrame(3, 4, 20, 9, 15); },
        {{3, 4, 20, 4}, {3, 9, 20, 9}, {3, 4, 3, 9}, {20, 4, 20, 9}}},
   };
   const int colour = planar_ ? 15 : 1;
@@ -231,7 +231,7 @@ TEST_P(VideoModes, LinesAndRectanglesClip) {
 }
 
 TEST_P(VideoModes, ShortSpanUsesBothEdgeMasks) {
-  DrawHLine(0, 10, 14, 15);
+  engine::DrawHLine(0, 10, 14, 15);
   if (planar_) {
     for (int p = 0; p < 4; ++p) {
       EXPECT_EQ(EgaByte(p, 1, 0), 0x3E) << p;
@@ -244,8 +244,8 @@ TEST_P(VideoModes, ShortSpanUsesBothEdgeMasks) {
 
 TEST_P(VideoModes, ColoursFollowTheMode) {
   // An even colour clears in mode 6; mode 14 uses the low four bits.
-  FillRect(0, 0, 15, 1, planar_ ? 0x7A : 1);
-  FillRect(0, 1, 15, 1, planar_ ? 0x13 : 2);
+  engine::FillRect(0, 0, 15, 1, planar_ ? 0x7A : 1);
+  engine::FillRect(0, 1, 15, 1, planar_ ? 0x13 : 2);
   EXPECT_EQ(Pixel(planar_, 5, 0), planar_ ? 0x0A : 1);
   EXPECT_EQ(Pixel(planar_, 5, 1), planar_ ? 0x03 : 0);
 }
@@ -253,7 +253,7 @@ TEST_P(VideoModes, ColoursFollowTheMode) {
 TEST_P(VideoModes, NegativeColourDrawsByXor) {
   Scramble(planar_);
   const Pixels before = Screen(planar_);
-  FillRect(8, 2, 20, 5, -1);
+  engine::FillRect(8, 2, 20, 5, -1);
   Pixels expected = before;
   const int all = planar_ ? 15 : 1;
   for (int y = 2; y <= 5; ++y) {
@@ -265,7 +265,7 @@ TEST_P(VideoModes, NegativeColourDrawsByXor) {
   EXPECT_TRUE(EgaResting());
 
   // The frame's corners are inverted twice.
-  DrawFrame(30, 30, 40, 35, -1);
+  engine::DrawFrame(30, 30, 40, 35, -1);
   EXPECT_EQ(At(Screen(planar_), 30, 30), At(expected, 30, 30));
   EXPECT_EQ(At(Screen(planar_), 35, 30), At(expected, 35, 30) ^ all);
   EXPECT_TRUE(EgaResting());
@@ -273,18 +273,18 @@ TEST_P(VideoModes, NegativeColourDrawsByXor) {
 
 TEST(VideoXor, EvenColourChangesNothingInMode6) {
   pc::Reset(pc::Config{.adapter = pc::Adapter::Cga});
-  ResetVideo();
-  InitGraphics(6);
+  engine::ResetVideo();
+  engine::InitGraphics(6);
   Scramble(false);
   const Pixels before = Screen(false);
-  FillRect(0, 0, 100, 100, -2);
-  DrawVLine(7, 0, 50, -2);
+  engine::FillRect(0, 0, 100, 100, -2);
+  engine::DrawVLine(7, 0, 50, -2);
   EXPECT_EQ(Screen(false), before);
 }
 
 TEST_P(VideoModes, PatternIsAnchoredToTheScreen) {
   const std::array<std::uint8_t, 6> checks{2, 2, 0xCC, 0xCC, 0x33, 0x33};
-  FillPattern(0, 0, 639, 199, 5, 8, checks);
+  engine::FillPattern(0, 0, 639, 199, 5, 8, checks);
   const int fg = planar_ ? 5 : 1;
   const int bg = planar_ ? 8 : 0;
   const Pixels screen = Screen(planar_);
@@ -302,7 +302,7 @@ TEST_P(VideoModes, PatternIsAnchoredToTheScreen) {
   Scramble(planar_);
   const Pixels before = Screen(planar_);
   const std::array<std::uint8_t, 6> bars{2, 2, 0xF0, 0x0F, 0x81, 0x18};
-  FillPattern(8, 3, 23, 4, 15, -1, bars);
+  engine::FillPattern(8, 3, 23, 4, 15, -1, bars);
   const int on = planar_ ? 15 : 1;
   Pixels expected = before;
   auto paint_byte = [&](int column, int y, std::uint8_t bits) {
@@ -323,7 +323,7 @@ TEST_P(VideoModes, PatternIsAnchoredToTheScreen) {
 TEST_P(VideoModes, MalformedPatternDrawsNothing) {
   for (const std::vector<std::uint8_t>& pattern :
        {std::vector<std::uint8_t>{}, {0, 2}, {2, 0}, {2, 2, 0xFF, 0xFF, 0xFF}}) {
-    FillPattern(0, 0, 639, 199, 15, 15, pattern);
+    engine::FillPattern(0, 0, 639, 199, 15, 15, pattern);
   }
   EXPECT_EQ(Screen(planar_), Pixels(kWidth * kHeight, 0));
 }
@@ -331,8 +331,8 @@ TEST_P(VideoModes, MalformedPatternDrawsNothing) {
 TEST_P(VideoModes, ImageKeepsItsPixelsAtANewAlignment) {
   Scramble(planar_);
   const Pixels original = Screen(planar_);
-  ScreenImage image;
-  ASSERT_EQ(SaveArea(3, 10, 12, 13, image), 1);
+  engine::ScreenImage image;
+  ASSERT_EQ(engine::SaveArea(3, 10, 12, 13, image), 1);
   EXPECT_EQ(image.height, 4);
   EXPECT_EQ(image.width, 10);
   EXPECT_EQ(image.bytes_per_row, 3);
@@ -351,7 +351,7 @@ TEST_P(VideoModes, ImageKeepsItsPixelsAtANewAlignment) {
     EXPECT_EQ(Screen(planar_), expected) << x << "," << y;
   };
 
-  PutImage(5, 50, 0, image);
+  engine::PutImage(5, 50, 0, image);
   EXPECT_EQ(image.alignment, 5);
   for (std::size_t row = 0; row < saved.size() / 3; ++row) {
     const std::uint32_t bits = saved[row * 3] << 16 | saved[row * 3 + 1] << 8 | saved[row * 3 + 2];
@@ -366,19 +366,19 @@ TEST_P(VideoModes, ImageKeepsItsPixelsAtANewAlignment) {
   Start(GetParam());
   Scramble(planar_);
   expected = original;
-  PutImage(3, 100, 0, image);
+  engine::PutImage(3, 100, 0, image);
   EXPECT_EQ(image.alignment, 3);
   expect_copy_at(3, 100);
   // Shifting left again loses nothing of the image's own pixels.
-  PutImage(0, 150, 0, image);
+  engine::PutImage(0, 150, 0, image);
   expect_copy_at(0, 150);
 }
 
 TEST_P(VideoModes, OnePixelImageAtTheEndOfAByte) {
-  FillRect(0, 20, 15, 20, 15);
-  ScreenImage image;
-  ASSERT_EQ(SaveArea(0, 30, 0, 30, image), 1);  // one clear pixel
-  PutImage(7, 20, 0, image);
+  engine::FillRect(0, 20, 15, 20, 15);
+  engine::ScreenImage image;
+  ASSERT_EQ(engine::SaveArea(0, 30, 0, 30, image), 1);  // one clear pixel
+  engine::PutImage(7, 20, 0, image);
   const Pixels screen = Screen(planar_);
   EXPECT_EQ(At(screen, 7, 20), 0);
   for (int x : {0, 6, 8, 15}) {
@@ -392,20 +392,20 @@ TEST_P(VideoModes, OnePixelImageAtTheEndOfAByte) {
 }
 
 TEST_P(VideoModes, ImagesPartlyOffTheScreenStayInVideoMemory) {
-  FillRect(0, 0, 639, 199, 15);
-  ScreenImage image;
-  ASSERT_EQ(SaveArea(0, 0, 15, 3, image), 1);
+  engine::FillRect(0, 0, 639, 199, 15);
+  engine::ScreenImage image;
+  ASSERT_EQ(engine::SaveArea(0, 0, 15, 3, image), 1);
   // Unclipped reads keep off-screen bytes out of the image.
-  ScreenImage edge;
-  ASSERT_EQ(SaveArea(632, 198, 647, 201, edge), 1);
+  engine::ScreenImage edge;
+  ASSERT_EQ(engine::SaveArea(632, 198, 647, 201, edge), 1);
   EXPECT_EQ(edge.data[0], 0xFF);
   EXPECT_EQ(edge.data[1], 0);
   EXPECT_EQ(edge.data[edge.bytes_per_row * (planar_ ? 4 : 1) * 2], 0);
 
-  FillRect(0, 0, 639, 199, 0);
-  PutImage(632, 198, 0, image);
-  PutImage(65532, 10, 0, image);
-  PutImage(10, 65534, 0, image);
+  engine::FillRect(0, 0, 639, 199, 0);
+  engine::PutImage(632, 198, 0, image);
+  engine::PutImage(65532, 10, 0, image);
+  engine::PutImage(10, 65534, 0, image);
   EXPECT_TRUE(OffScreenClean(planar_));
   Pixels expected(kWidth * kHeight, 0);
   Paint(expected, 632, 198, 639, 199, planar_ ? 15 : 1);
@@ -413,56 +413,56 @@ TEST_P(VideoModes, ImagesPartlyOffTheScreenStayInVideoMemory) {
 }
 
 TEST_P(VideoModes, SaveFailuresLeaveNoPartialImage) {
-  ScreenImage image;
-  ASSERT_EQ(SaveArea(0, 0, 7, 7, image), 1);
-  EXPECT_EQ(SaveArea(10, 0, 5, 7, image), 0);  // inverted
+  engine::ScreenImage image;
+  ASSERT_EQ(engine::SaveArea(0, 0, 7, 7, image), 1);
+  EXPECT_EQ(engine::SaveArea(10, 0, 5, 7, image), 0);  // inverted
   EXPECT_EQ(image.height, 0);
   EXPECT_TRUE(image.data.empty());
   // 81 bytes x 251 rows exceeds 65,535 bytes in mode 14 only.
-  EXPECT_EQ(SaveArea(0, 0, 639, 250, image), planar_ ? 0 : 1);
-  EXPECT_EQ(SaveArea(0, 0, 639, 199, image), 1);
+  EXPECT_EQ(engine::SaveArea(0, 0, 639, 250, image), planar_ ? 0 : 1);
+  EXPECT_EQ(engine::SaveArea(0, 0, 639, 199, image), 1);
 
-  FillRect(0, 0, 639, 199, 15);
+  engine::FillRect(0, 0, 639, 199, 15);
   std::vector<std::uint8_t> buffer(10, 0xAA);
-  ScreenImage into;
+  engine::ScreenImage into;
   into.data = buffer;
-  EXPECT_EQ(SaveAreaInto(0, 0, 79, 0, into), 0);  // needs 11 bytes a plane
+  EXPECT_EQ(engine::SaveAreaInto(0, 0, 79, 0, into), 0);  // needs 11 bytes a plane
   EXPECT_EQ(into.height, 0);
   EXPECT_EQ(buffer, std::vector<std::uint8_t>(10, 0xAA));
-  EXPECT_EQ(SaveAreaInto(0, 0, 7, planar_ ? 0 : 3, into), 1);
+  EXPECT_EQ(engine::SaveAreaInto(0, 0, 7, planar_ ? 0 : 3, into), 1);
   EXPECT_EQ(into.bytes_per_row, 2);
   EXPECT_EQ(buffer[0], 0xFF);
 }
 
 TEST_P(VideoModes, PutImageRefusesOtherOpsAndShortData) {
   Scramble(planar_);
-  ScreenImage image;
-  ASSERT_EQ(SaveArea(0, 0, 31, 7, image), 1);
+  engine::ScreenImage image;
+  ASSERT_EQ(engine::SaveArea(0, 0, 31, 7, image), 1);
   Start(GetParam());
-  PutImage(3, 0, 1, image);
+  engine::PutImage(3, 0, 1, image);
   EXPECT_EQ(image.alignment, 0);
   image.height = 200;  // claims more rows than its data holds
-  PutImage(0, 0, 0, image);
+  engine::PutImage(0, 0, 0, image);
   EXPECT_EQ(Screen(planar_), Pixels(kWidth * kHeight, 0));
 
-  FreeImage(image);
+  engine::FreeImage(image);
   EXPECT_EQ(image.height, 0);
   EXPECT_EQ(image.width, 0);
   EXPECT_EQ(image.alignment, 0);
   EXPECT_EQ(image.bytes_per_row, 0);
   EXPECT_TRUE(image.data.empty());
   EXPECT_TRUE(image.block.empty());
-  PutImage(0, 0, 0, image);
+  engine::PutImage(0, 0, 0, image);
 }
 
 TEST(VideoEga, SaveRestoresTheWriteModeAndPutRestoresTheMapMask) {
   pc::Reset(pc::Config{.adapter = pc::Adapter::Ega});
-  ResetVideo();
-  InitGraphics(14);
-  ScreenImage image;
-  SaveArea(0, 0, 20, 5, image);
+  engine::ResetVideo();
+  engine::InitGraphics(14);
+  engine::ScreenImage image;
+  engine::SaveArea(0, 0, 20, 5, image);
   EXPECT_TRUE(EgaResting());
-  PutImage(3, 3, 0, image);
+  engine::PutImage(3, 3, 0, image);
   EXPECT_TRUE(EgaResting());
 }
 

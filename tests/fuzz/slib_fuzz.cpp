@@ -44,10 +44,10 @@ void FuzzLibrary(const std::uint8_t* data, std::size_t size, bool own_block) {
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   std::string name = "E_BACK.PIC";
   if (size >= 24) name.assign(reinterpret_cast<const char*>(data + 8), 16);
-  const FarPointer block = own_block ? farmalloc(30000) : FarPointer{};
+  const engine::FarPointer block = own_block ? engine::farmalloc(30000) : engine::FarPointer{};
   try {
-    const FarPointer loaded = LoadSLIBFile(LibraryPath(), name, block);
-    if (!own_block) farfree(loaded);
+    const engine::FarPointer loaded = engine::LoadSLIBFile(LibraryPath(), name, block);
+    if (!own_block) engine::farfree(loaded);
   } catch (const Fatal&) {
   }
 }
@@ -56,15 +56,16 @@ void FuzzExpander(const std::uint8_t* data, std::size_t size, bool half_room) {
   if (size < 2) return;
   const std::uint32_t expanded = data[0] | data[1] << 8;
   const auto stored = static_cast<std::uint32_t>(size - 2);
-  const FarPointer input = farmalloc(stored);
+  const engine::FarPointer input = engine::farmalloc(stored);
   if (input.IsNull()) return;
-  std::copy(data + 2, data + size, FarBytes(input, stored).begin());
+  std::copy(data + 2, data + size, engine::FarBytes(input, stored).begin());
   const std::uint32_t room = half_room ? expanded / 2 : expanded;
-  const FarPointer output = farmalloc(room);
-  ByteStream source{0, input};
-  ByteStream destination{0, output};
-  const std::uint32_t produced = ExpandLZHUF(source, destination, expanded, stored,
-                                             StreamKinds(kStreamFarMemory, kStreamFarMemory));
+  const engine::FarPointer output = engine::farmalloc(room);
+  engine::ByteStream source{0, input};
+  engine::ByteStream destination{0, output};
+  const std::uint32_t produced =
+      engine::ExpandLZHUF(source, destination, expanded, stored,
+                          engine::StreamKinds(engine::kStreamFarMemory, engine::kStreamFarMemory));
   if (produced != room) std::abort();
 }
 
@@ -73,18 +74,18 @@ void FuzzExpander(const std::uint8_t* data, std::size_t size, bool half_room) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool started = [] {
     pc::Reset();
-    SetFatalHandler(ThrowFatal);
-    ExpandProgressHook = CountProgress;
+    engine::SetFatalHandler(ThrowFatal);
+    engine::Lzhuf().ExpandProgressHook = CountProgress;
     return true;
   }();
   (void)started;
   if (size == 0) return 0;
-  ResetFarMem();
+  engine::ResetFarMem();
   if (data[0] & 1) {
     FuzzExpander(data + 1, size - 1, (data[0] & 2) != 0);
   } else {
     FuzzLibrary(data + 1, size - 1, (data[0] & 2) != 0);
   }
-  ResetFarMem();
+  engine::ResetFarMem();
   return 0;
 }

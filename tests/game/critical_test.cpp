@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/sound.h"
-#include "game/textscreen.h"
+#include "game/textmode.h"
 #include "platform/dos.h"
 #include "popups_fixture.h"
 
@@ -20,9 +20,9 @@ class CriticalTest : public ScreensTest {
  protected:
   void SetUp() override {
     ScreensTest::SetUp();
-    game::Graphics().error_box_block = farmalloc(game::kErrorBoxBytes);
+    game::Graphics().error_box_block = engine::farmalloc(game::kErrorBoxBytes);
     game::Graphics().ErrorBoxSave.data =
-        FarBytes(game::Graphics().error_box_block, game::kErrorBoxBytes);
+        engine::FarBytes(game::Graphics().error_box_block, game::kErrorBoxBytes);
     game::InstallCriticalErrorHandler();
   }
 
@@ -31,12 +31,13 @@ class CriticalTest : public ScreensTest {
     const int width = static_cast<int>(text.size()) * 8 + 24;
     const int x = (640 - width) / 2;
     game::ClearScreen();
-    FillRect(static_cast<std::uint16_t>(x), 86, static_cast<std::uint16_t>(x + width - 1), 113, 8);
-    DrawFrame(static_cast<std::uint16_t>(x), 86, static_cast<std::uint16_t>(x + width - 1), 113,
-              11);
-    SetTextColor(game::GameFont(), 11);
-    SetTextBackground(game::GameFont(), 8);
-    DrawText(game::GameFont(), static_cast<std::uint16_t>(x + 12), 96, text);
+    engine::FillRect(static_cast<std::uint16_t>(x), 86, static_cast<std::uint16_t>(x + width - 1),
+                     113, 8);
+    engine::DrawFrame(static_cast<std::uint16_t>(x), 86, static_cast<std::uint16_t>(x + width - 1),
+                      113, 11);
+    engine::SetTextColor(game::GameFont(), 11);
+    engine::SetTextBackground(game::GameFont(), 8);
+    engine::DrawText(game::GameFont(), static_cast<std::uint16_t>(x + 12), 96, text);
     const std::vector<int> screen = Screen();
     game::ClearScreen();
     return screen;
@@ -69,7 +70,7 @@ TEST_F(CriticalTest, ThePromptsFormAndItsKeysDependOnTheUnitAndTheExit) {
       {kDiskWrite, true, "Can't Save. Disk Error: I)gnore, R)etry", {'R'}, game::kCriticalRetry},
       {kDeviceWrite, true, "Device error: A)bort, R)etry", {'I', 'r'}, game::kCriticalRetry},
   };
-  EnterGraphics(kEgaMode);
+  EnterGraphics(engine::kEgaMode);
   for (const Case& c : cases) {
     game::Game().Exiting = c.exiting;
     const std::vector<int> expected = ExpectedPrompt(c.text);
@@ -87,15 +88,15 @@ TEST_F(CriticalTest, ThePromptsFormAndItsKeysDependOnTheUnitAndTheExit) {
 
 TEST_F(CriticalTest, AbortGivesTheTimerAndTheTextModeBackBeforeDosEnds) {
   WriteSoundFiles();
-  SD_OpenAudio();
-  SD_Init();
-  EnterGraphics(kEgaMode);
+  engine::SD_OpenAudio();
+  engine::SD_Init();
+  EnterGraphics(engine::kEgaMode);
   KeyWhenIdle(Key('a'));
   EXPECT_EQ(Answer(kDiskWrite), game::kCriticalAbort);
-  EXPECT_FALSE(Sound().started);
+  EXPECT_FALSE(engine::Sound().started);
   EXPECT_EQ(pc::Machine().pit.channel[0].divisor, 65536u);
   EXPECT_TRUE(game::InTextMode());
-  SD_CloseAudio();
+  engine::SD_CloseAudio();
 }
 
 TEST_F(CriticalTest, BeforeTheGraphicsModeTheCallFailsWithoutAPrompt) {
@@ -105,7 +106,7 @@ TEST_F(CriticalTest, BeforeTheGraphicsModeTheCallFailsWithoutAPrompt) {
 
 // Through DOS: a full disk on writing the high-score file.
 TEST_F(CriticalTest, RetryRepeatsTheWriteAndIgnoreLetsItGoOn) {
-  EnterGraphics(kEgaMode);
+  EnterGraphics(engine::kEgaMode);
   game::Game().Exiting = true;
   const pc::dos::Result created = pc::dos::Create("ZANDOLE.CFG");
   ASSERT_TRUE(created.ok());

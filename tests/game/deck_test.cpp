@@ -9,8 +9,8 @@
 
 namespace {
 
-using game::DeckState;
-using game::RandomState;
+using game::Deck;
+using game::RandomGenerator;
 
 // The generator and the shuffles as described, written with vectors.
 struct Model {
@@ -87,8 +87,8 @@ std::vector<std::uint16_t> NewOrder(std::size_t size) {
 }
 
 std::vector<std::uint16_t> DealtPart() {
-  const auto& deck = DeckState().Deck;
-  return {deck.begin(), deck.begin() + DeckState().DeckSize};
+  const auto& deck = Deck().Deck;
+  return {deck.begin(), deck.begin() + Deck().DeckSize};
 }
 
 // A generator state whose next Random(n) gives `draw`.
@@ -103,23 +103,23 @@ class DeckTest : public GameTest {};
 
 TEST_F(DeckTest, RandomFollowsTheGeneratorAndStaysInRange) {
   Model model{12345};
-  RandomState().state = 12345;
+  RandomGenerator().state = 12345;
   for (int n : {1, 2, 3, 5, 7, 0x7FFF, 0x7FFF, 4, 4, 4}) {
     const int expected = model.Random(n);
     EXPECT_EQ(game::Random(n), expected) << "n = " << n;
     EXPECT_GE(expected, 0);
     EXPECT_LT(expected, n);
   }
-  EXPECT_EQ(RandomState().state, model.state);
+  EXPECT_EQ(RandomGenerator().state, model.state);
 }
 
 TEST_F(DeckTest, SeedIsTheLowSixteenBitsOfTheSecondsOfTheDay) {
   SetTimeOfDay(70000);  // 19:26:40
   const pc::dos::Time now = pc::dos::GetTime();
   ASSERT_EQ(now.hour * 3600 + now.minute * 60 + now.second, 70000);
-  RandomState().state = 0xDEADBEEF;
+  RandomGenerator().state = 0xDEADBEEF;
   game::SeedRandom();
-  EXPECT_EQ(RandomState().state, 70000u & 0xFFFFu);
+  EXPECT_EQ(RandomGenerator().state, 70000u & 0xFFFFu);
 }
 
 struct DeckCase {
@@ -132,7 +132,7 @@ class BuiltDeck : public DeckTest, public ::testing::WithParamInterface<DeckCase
 TEST_P(BuiltDeck, MatchesTheDescribedShufflesAndKeepsTheCards) {
   const DeckCase c = GetParam();
   SetTimeOfDay(c.seconds);
-  DeckState().DeckSize = c.size;
+  Deck().DeckSize = c.size;
   game::BuildDeck();
 
   const pc::dos::Time now = pc::dos::GetTime();
@@ -141,7 +141,7 @@ TEST_P(BuiltDeck, MatchesTheDescribedShufflesAndKeepsTheCards) {
   expected = model.Riffle(model.Cut(expected));
   expected = model.Riffle(model.Cut(expected));
   EXPECT_EQ(DealtPart(), expected);
-  EXPECT_EQ(DeckState().DealIndex, c.size - 1);
+  EXPECT_EQ(Deck().DealIndex, c.size - 1);
 
   auto sorted = DealtPart();
   std::sort(sorted.begin(), sorted.end());
@@ -171,22 +171,22 @@ TEST_F(DeckTest, ShufflesRunOnePassFewerThanDrawn) {
     for (int draw = 0; draw < s.n; ++draw) {
       const std::uint32_t state = StateGiving(s.n, draw);
       const auto start = NewOrder(56);
-      std::copy(start.begin(), start.end(), DeckState().Deck.begin());
-      DeckState().DeckSize = 56;
-      RandomState().state = state;
+      std::copy(start.begin(), start.end(), Deck().Deck.begin());
+      Deck().DeckSize = 56;
+      RandomGenerator().state = state;
       s.run();
       Model model{state};
       EXPECT_EQ(DealtPart(), s.riffle ? model.Riffle(start) : model.Cut(start))
           << (s.riffle ? "riffle" : "cut") << " draw " << draw;
-      EXPECT_EQ(RandomState().state, model.state);
+      EXPECT_EQ(RandomGenerator().state, model.state);
     }
   }
 }
 
 TEST_F(DeckTest, ShufflesForTheSmallDeckLeaveTheJokerPositionsAlone) {
-  DeckState().DeckSize = game::kNoJokerDeck;
+  Deck().DeckSize = game::kNoJokerDeck;
   game::BuildDeck();
-  for (std::size_t i = 52; i < 56; ++i) EXPECT_EQ(DeckState().Deck[i], game::kJokerIndex);
+  for (std::size_t i = 52; i < 56; ++i) EXPECT_EQ(Deck().Deck[i], game::kJokerIndex);
 }
 
 }  // namespace

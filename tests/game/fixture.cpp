@@ -6,19 +6,13 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/fatal.h"
-#include "engine/mouse.h"
-#include "engine/sound.h"
+#include "engine/modules.h"
 #include "engine/video.h"
-#include "game/board.h"
-#include "game/deck.h"
 #include "game/globals.h"
-#include "game/hands.h"
 #include "game/highscores.h"
-#include "game/play.h"
-#include "game/random.h"
+#include "game/modules.h"
 #include "platform/program.h"
-#include "shell/host_shell.h"
+#include "shell/modules.h"
 
 namespace {
 
@@ -32,7 +26,7 @@ const game::ScreenServices kDouble{
         [](std::uint16_t mode) {
           log_.graphics_sets.push_back(mode);
           game::ReadHighScores();
-          InitGraphics(mode);
+          engine::InitGraphics(mode);
           game::Game().GraphicsEntered = true;
         },
     .SetFrameColorMask = [](std::uint16_t) {},
@@ -160,18 +154,9 @@ void GameTest::TearDown() {
 
 void GameTest::PowerOn(const pc::Config& config) {
   pc::Reset(config);
-  game::ResetGame();
-  game::ResetBoardState();
-  game::ResetDeck();
-  game::ResetRandom();
-  game::ResetHands();
-  game::ResetPlay();
-  game::ResetHighScores();
-  Sound() = {};
-  ResetMouse();
-  ResetVideo();
-  shell::ResetShell();
-  SetFatalHandler(nullptr);
+  engine::ResetModules();
+  game::ResetModules();
+  shell::ResetModules();
   log_ = {};
   game::InstallScreens(&kDouble);
   front_end_.script.clear();

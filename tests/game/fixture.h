@@ -1,6 +1,6 @@
 // A recording stand-in for the game's screens, a front end that gives input
 // when the game waits, and a fixture that starts each test from a fresh
-// machine, fresh game modules and an empty game directory.
+// machine, fresh modules of every layer and an empty game directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/screens.h"
+#include "game/screenservices.h"
 #include "platform/machine.h"
 #include "platform/program.h"
 

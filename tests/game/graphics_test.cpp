@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/lzhuf.h"
 #include "engine/sound.h"
+#include "game/critical.h"
 #include "game/highscores.h"
+#include "game/pictures.h"
 #include "game/soundicon.h"
 #include "graphics_fixture.h"
 #include "popups_fixture.h"
@@ -24,12 +27,12 @@ struct ModeCase {
   int shown_as[16];
 };
 const ModeCase kModes[] = {
-    {kEgaMode,
+    {engine::kEgaMode,
      {0x0A, 0x0A, 0x8B, 5},
      195,
      445,
      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-    {kCgaMode,
+    {engine::kCgaMode,
      {0xF0, 0x0F, 0x0F, 1},
      287,
      353,
@@ -39,7 +42,7 @@ const ModeCase kModes[] = {
 class GraphicsTest : public ScreensTest {
  protected:
   std::vector<LibraryEntry> SetOf(std::uint16_t mode) const {
-    return picturetest::PictureSet(mode == kEgaMode);
+    return picturetest::PictureSet(mode == engine::kEgaMode);
   }
   void WriteSet(std::uint16_t mode) const {
     picturetest::WriteStoredLibrary(directory_ / "ZNDLGFX.LIB", SetOf(mode));
@@ -54,7 +57,6 @@ class GraphicsTest : public ScreensTest {
 TEST_F(GraphicsTest, TheStartUpShowsTitleLoadingAndNoticesWithTheSetLoaded) {
   for (const ModeCase& m : kModes) {
     PowerOn({});
-    ResetScreens();
     WriteSet(m.mode);
     std::vector<int> prompt, notices;
     bool pointer_seen = false;
@@ -68,23 +70,23 @@ TEST_F(GraphicsTest, TheStartUpShowsTitleLoadingAndNoticesWithTheSetLoaded) {
       pointer_seen |= PointerShown();
       pc::PushKey(kKeyEsc);
     });
-    MouseReset();
+    engine::MouseReset();
     game::LoadGraphicsSet(m.mode);
 
-    EXPECT_EQ(Video().mode, m.mode);
+    EXPECT_EQ(engine::Video().mode, m.mode);
     EXPECT_TRUE(game::Game().GraphicsEntered);
     EXPECT_TRUE(game::HighScores().read);
     EXPECT_EQ(game::Colors().PopUpColors, m.colors.PopUpColors);
     EXPECT_EQ(game::Colors().NoticeColors, m.colors.NoticeColors);
     EXPECT_EQ(game::Graphics().ErrorBoxSave.data.size(), game::kErrorBoxBytes);
     EXPECT_NE(pc::GetVector(0x24), game::Critical().previous_handler);
-    EXPECT_EQ(ExpandProgressHook, &game::ProgressStep);
+    EXPECT_EQ(engine::Lzhuf().ExpandProgressHook, &game::ProgressStep);
     EXPECT_FALSE(pointer_seen);
     const auto& pictures = PictureSet().Pictures;
     EXPECT_EQ(pictures[1].width, 56);
     EXPECT_EQ(pictures[54].height, 28);
     EXPECT_EQ(pictures[75].width, 96);
-    EXPECT_EQ(pictures[0].data.size(), (m.mode == kEgaMode ? 81u * 4 : 81u) * 200);
+    EXPECT_EQ(pictures[0].data.size(), (m.mode == engine::kEgaMode ? 81u * 4 : 81u) * 200);
 
     auto shown = [&m](int colour) { return m.shown_as[colour & 15]; };
     // The title box stays behind the loading box, which now asks to go on.
@@ -106,18 +108,18 @@ TEST_F(GraphicsTest, TheStartUpShowsTitleLoadingAndNoticesWithTheSetLoaded) {
 }
 
 TEST_F(GraphicsTest, SplittingGivesEveryPictureTheHeaderAndItsShareOfTheEntry) {
-  EnterGraphics(kEgaMode);
-  WriteSet(kEgaMode);
+  EnterGraphics(engine::kEgaMode);
+  WriteSet(engine::kEgaMode);
   ASSERT_TRUE(game::LoadEntry(58, "e_nums.pic"));
   EXPECT_FALSE(game::SplitPicture(58, 11, 108));  // more than the entry holds
   ASSERT_TRUE(game::SplitPicture(58, 10, 108));
-  const FarPointer entry = PictureSet().entries[58];
+  const engine::FarPointer entry = PictureSet().entries[58];
   for (int i = 0; i < 10; ++i) {
-    const ScreenImage& digit = PictureSet().Pictures[58 + i];
+    const engine::ScreenImage& digit = PictureSet().Pictures[58 + i];
     EXPECT_EQ(digit.width, 12);
     EXPECT_EQ(digit.height, 9);
     EXPECT_EQ(digit.bytes_per_row, 3);
-    EXPECT_EQ(digit.data.data(), FarBytes(entry, 7 + 108 * (i + 1)).data() + 7 + 108 * i);
+    EXPECT_EQ(digit.data.data(), engine::FarBytes(entry, 7 + 108 * (i + 1)).data() + 7 + 108 * i);
     EXPECT_EQ(digit.data.size(), 108u);
   }
   ASSERT_TRUE(game::SplitPicture(58, 1, 0));  // the whole entry as one picture
@@ -132,17 +134,17 @@ TEST_F(GraphicsTest, AMissingOrShortEntryEndsTheGameWithItsMessage) {
     std::string message;
   };
   const Case cases[] = {
-      {kEgaMode, "*", false, "can't load ega gname"},  // no library
-      {kCgaMode, "C_GNAME.PIC", false, "can't load cga gname"},
-      {kEgaMode, "E_BACK.PIC", false, "can't load ega background"},
-      {kEgaMode, "E_BLOCKS.PIC", false, "can't load ega blocks"},
-      {kCgaMode, "C_BLOCKS.PIC", true, "can't load cga blocks"},
-      {kEgaMode, "E_SOUND.PIC", false, "can't load ega sounds"},
-      {kCgaMode, "C_NUMS.PIC", false, "can't load cga sounds"},
-      {kEgaMode, "E_HANDS.PIC", true, "can't load ega sounds"},
+      {engine::kEgaMode, "*", false, "can't load ega gname"},  // no library
+      {engine::kCgaMode, "C_GNAME.PIC", false, "can't load cga gname"},
+      {engine::kEgaMode, "E_BACK.PIC", false, "can't load ega background"},
+      {engine::kEgaMode, "E_BLOCKS.PIC", false, "can't load ega blocks"},
+      {engine::kCgaMode, "C_BLOCKS.PIC", true, "can't load cga blocks"},
+      {engine::kEgaMode, "E_SOUND.PIC", false, "can't load ega sounds"},
+      {engine::kCgaMode, "C_NUMS.PIC", false, "can't load cga sounds"},
+      {engine::kEgaMode, "E_HANDS.PIC", true, "can't load ega sounds"},
   };
   for (const Case& c : cases) {
-    ResetScreens();
+    PowerOn({});
     std::filesystem::remove(directory_ / "ZNDLGFX.LIB");
     std::vector<LibraryEntry> entries = SetOf(c.mode);
     if (c.entry != "*") {
@@ -170,7 +172,6 @@ TEST_F(GraphicsTest, TheBarGrowsTwoPixelsPerStartedKilobyteOfTheSetButNotOfTheTi
   const Case cases[] = {{kModes[0], 11 + 48 + 2 + 2}, {kModes[1], 11 + 12 + 1 + 1}};
   for (const Case& c : cases) {
     PowerOn({});
-    ResetScreens();
     std::vector<LibraryEntry> entries = SetOf(c.m.mode);
     entries[1].data.resize(10247);
     entries.pop_back();  // the hand names are missing: the game ends there
@@ -196,7 +197,7 @@ TEST_F(GraphicsTest, TheBarGrowsTwoPixelsPerStartedKilobyteOfTheSetButNotOfTheTi
 }
 
 TEST_F(GraphicsTest, TheBarStopsAtItsEnd) {
-  EnterGraphics(kEgaMode);
+  EnterGraphics(engine::kEgaMode);
   game::Graphics().progress_x = 441;
   game::Graphics().progress_right = 445;
   for (int i = 0; i < 5; ++i) game::ProgressStep(0, 0);
@@ -207,12 +208,12 @@ TEST_F(GraphicsTest, TheBarStopsAtItsEnd) {
 }
 
 TEST_F(GraphicsTest, ACellPutBackShowsTheEmptyScreenUnderIt) {
-  EnterGraphics(kEgaMode);
-  WriteSet(kEgaMode);
+  EnterGraphics(engine::kEgaMode);
+  WriteSet(engine::kEgaMode);
   Load(1, "E_BLOCKS.PIC", 54, 896);
   game::ClearScreen();
   game::CaptureCellBackgrounds();
-  const ScreenImage& last = PictureSet().CellBackgrounds[10][27];
+  const engine::ScreenImage& last = PictureSet().CellBackgrounds[10][27];
   EXPECT_EQ(last.width, 56);
   EXPECT_EQ(last.height, 7);
   const std::vector<int> empty = Screen();
@@ -225,48 +226,47 @@ TEST_F(GraphicsTest, ACellPutBackShowsTheEmptyScreenUnderIt) {
 
 TEST_F(GraphicsTest, TheSoundButtonShowsTheDeviceAfterEveryToggle) {
   for (const bool adlib : {true, false}) {
-    ResetScreens();
-    Sound() = {};
+    PowerOn({});
     WriteSoundFiles();
-    SD_OpenAudio();
-    SD_Init();
-    Sound().SD_AdLibPresent = adlib;
-    const int device = adlib ? kSoundAdLib : kSoundSpeaker;
-    SD_SelectDevice(device);
-    SD_LoadSounds();
-    SD_SelectDevice(kSoundOff);
-    EnterGraphics(kEgaMode);
-    WriteSet(kEgaMode);
+    engine::SD_OpenAudio();
+    engine::SD_Init();
+    engine::Sound().SD_AdLibPresent = adlib;
+    const int device = adlib ? engine::kSoundAdLib : engine::kSoundSpeaker;
+    engine::SD_SelectDevice(device);
+    engine::SD_LoadSounds();
+    engine::SD_SelectDevice(engine::kSoundOff);
+    EnterGraphics(engine::kEgaMode);
+    WriteSet(engine::kEgaMode);
     Load(55, "E_SOUND.PIC", 2, 676);
 
     auto icon = [] { return At(Screen(), 77 + 45, 95 + 6); };
     game::DrawSoundIcon();
     EXPECT_EQ(icon(), ColourOfPicture(56));
     game::ToggleSound();
-    EXPECT_EQ(Sound().SD_DeviceMode, device);
-    EXPECT_EQ(Sound().current_sound, 4);
+    EXPECT_EQ(engine::Sound().SD_DeviceMode, device);
+    EXPECT_EQ(engine::Sound().current_sound, 4);
     EXPECT_EQ(icon(), ColourOfPicture(55));
     game::ToggleSound();
-    EXPECT_EQ(Sound().SD_DeviceMode, kSoundOff);
+    EXPECT_EQ(engine::Sound().SD_DeviceMode, engine::kSoundOff);
     EXPECT_EQ(icon(), ColourOfPicture(56));
     EXPECT_FALSE(PointerShown());
-    SD_Close();
-    SD_CloseAudio();
+    engine::SD_Close();
+    engine::SD_CloseAudio();
   }
 }
 
 TEST_F(GraphicsTest, FreeingReleasesEveryEntryOnceAndEveryCell) {
-  EnterGraphics(kEgaMode);
-  WriteSet(kEgaMode);
+  EnterGraphics(engine::kEgaMode);
+  WriteSet(engine::kEgaMode);
   for (const picturetest::PictureShape& shape : picturetest::kShapes) {
     const int size = ((shape.width + 7) / 8 + 1) * shape.height * 4;
     Load(shape.first, "E_" + shape.name, shape.count,
          shape.count == 1 ? 0 : static_cast<std::uint32_t>(size));
   }
   game::CaptureCellBackgrounds();
-  EXPECT_GT(FarMem().used, 0u);
+  EXPECT_GT(engine::FarMem().used, 0u);
   game::FreePictures();
-  EXPECT_EQ(FarMem().used, 0u);
+  EXPECT_EQ(engine::FarMem().used, 0u);
   EXPECT_TRUE(PictureSet().CellBackgrounds[3][8].data.empty());
   EXPECT_TRUE(PictureSet().Pictures[54].data.empty());
   game::FreePictures();  // nothing is released twice

@@ -13,7 +13,7 @@
 namespace {
 
 using game::Cell;
-using game::HandsState;
+using game::Hands;
 using game::kNoCard;
 
 enum Suit : std::uint16_t { kS0, kS1, kS2, kS3 };
@@ -23,7 +23,7 @@ constexpr std::uint16_t C(int rank, Suit suit) {
 }
 
 int Classify(game::Hand hand) {
-  HandsState().hand = hand;
+  Hands().hand = hand;
   return game::ClassifyHand();
 }
 
@@ -151,8 +151,8 @@ TEST_F(HandsTest, ARowAndAColumnThroughOneCardBothScore) {
   PutColumn(5, {C(9, kS1), C(9, kS0), C(2, kS2), C(2, kS3), C(9, kS2)});  // full house
   Put(4, 20, C(1, kS0));
   EXPECT_EQ(Find(5, 24), 1);
-  EXPECT_EQ(HandsState().Score, 50 + 150);
-  EXPECT_EQ(HandsState().LastHand, game::kFullHouse);
+  EXPECT_EQ(Hands().Score, 50 + 150);
+  EXPECT_EQ(Hands().LastHand, game::kFullHouse);
   EXPECT_EQ(CardsLeft(), 1);
   EXPECT_EQ(Cell(4, 20), C(1, kS0));
 }
@@ -162,21 +162,21 @@ TEST_F(HandsTest, DiagonalsCountOnlyThroughTheirCells) {
                                               C(6, kS0)};
   for (int i = 0; i < 5; ++i) Put(3 + i, 8 + 4 * i, straight[i]);  // top left to bottom right
   EXPECT_EQ(Find(4, 12), 1);
-  EXPECT_EQ(HandsState().Score, 100);
+  EXPECT_EQ(Hands().Score, 100);
   EXPECT_EQ(CardsLeft(), 0);
 
   for (int i = 0; i < 5; ++i) Put(3 + i, 24 - 4 * i, straight[i]);  // bottom left to top right
   Put(4, 12, C(8, kS2));  // (4, 12) lies on neither line through (4, 20)...
   EXPECT_EQ(Find(4, 12), 0);
   EXPECT_EQ(Find(5, 16), 1);  // ...but the centre lies on both
-  EXPECT_EQ(HandsState().Score, 200);
+  EXPECT_EQ(Hands().Score, 200);
   EXPECT_EQ(Cell(4, 12), C(8, kS2));
 }
 
 TEST_F(HandsTest, AJokerLeavesThePitWithTwoPair) {
   PutRow(20, {C(5, kS0), kJ, C(5, kS1), C(7, kS2), C(7, kS3)});
   EXPECT_EQ(Find(4, 20), 1);
-  EXPECT_EQ(HandsState().Score, 50);
+  EXPECT_EQ(Hands().Score, 50);
   EXPECT_EQ(CardsLeft(), 0);
 }
 
@@ -184,7 +184,7 @@ TEST_F(HandsTest, FlagsAreDroppedBeforeClassifying) {
   PutRow(8, {static_cast<std::uint16_t>(0x0100 | C(1, kS2)), C(2, kS2), C(3, kS2), C(4, kS2),
              C(5, kS2)});
   EXPECT_EQ(Find(7, 8), 1);
-  EXPECT_EQ(HandsState().LastHand, game::kStraightFlush);
+  EXPECT_EQ(Hands().LastHand, game::kStraightFlush);
 }
 
 TEST_F(HandsTest, NothingScoresOutsideThePitOrInAnIncompleteLine) {
@@ -199,10 +199,10 @@ TEST_F(HandsTest, NothingScoresOutsideThePitOrInAnIncompleteLine) {
 }
 
 TEST_F(HandsTest, TheScoreStopsAt99999) {
-  HandsState().Score = 99990;
+  Hands().Score = 99990;
   PutRow(24, {C(5, kS0), C(5, kS1), C(7, kS2), C(7, kS3), C(1, kS0)});
   EXPECT_EQ(Find(3, 24), 1);
-  EXPECT_EQ(HandsState().Score, 99999);
+  EXPECT_EQ(Hands().Score, 99999);
   const std::vector<DrawnPicture> digits(Log().pictures.begin(), Log().pictures.begin() + 5);
   EXPECT_EQ(digits,
             (std::vector<DrawnPicture>{
@@ -214,14 +214,14 @@ TEST_F(HandsTest, TheHandNameIsDrawnOnlyWhenItChanges) {
     return std::count_if(Log().pictures.begin(), Log().pictures.end(),
                          [](const DrawnPicture& p) { return p.x == 474 && p.y == 132; });
   };
-  HandsState().Score = 1234;
-  HandsState().LastHand = game::kTwoPair;
+  Hands().Score = 1234;
+  Hands().LastHand = game::kTwoPair;
   game::ShowScore();
   EXPECT_EQ(Log().pictures.back(), (DrawnPicture{68, 474, 132}));
   EXPECT_EQ(Log().pictures[1], (DrawnPicture{59, 505, 94}));
   game::ShowScore();
   EXPECT_EQ(names(), 1);
-  HandsState().ShownHand = game::kNoHand;  // as a game over leaves it
+  Hands().ShownHand = game::kNoHand;  // as a game over leaves it
   game::ShowScore();
   EXPECT_EQ(names(), 2);
 }

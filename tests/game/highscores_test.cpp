@@ -41,7 +41,7 @@ class HighScoresTest : public GameTest {
     }
   }
   static int Enter(std::int32_t score) {
-    game::HandsState().Score = score;
+    game::Hands().Score = score;
     return game::EnterHighScore();
   }
 };

@@ -20,13 +20,13 @@ class MainLoopTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     WriteSoundFiles();
-    SD_OpenAudio();
-    SD_Init();
-    MouseReset();
+    engine::SD_OpenAudio();
+    engine::SD_Init();
+    engine::MouseReset();
   }
   void TearDown() override {
-    SD_Close();
-    SD_CloseAudio();
+    engine::SD_Close();
+    engine::SD_CloseAudio();
     GameTest::TearDown();
   }
   // The action some code ran, read from the screens' log.
@@ -77,12 +77,12 @@ TEST_F(MainLoopTest, KeysRunTheirActions) {
 
 TEST_F(MainLoopTest, AnExtendedKeyOfByte20hZapsLikeSpace) {
   Game().GameState = game::kStateFalling;
-  game::BoardState().FallingCard = {4, 3, 9};
+  game::Grid().FallingCard = {4, 3, 9};
   game::Cell(4, 3) = 9;
   pc::PushKey(0x2000);  // Alt+D
   game::MainLoopPass();
   EXPECT_EQ(Game().GameState, game::kStateZapped);
-  EXPECT_EQ(game::BoardState().FallingCard.row, 4);
+  EXPECT_EQ(game::Grid().FallingCard.row, 4);
 }
 
 TEST_F(MainLoopTest, PanelButtonsAreFourteenPixelsHigh) {
@@ -123,11 +123,11 @@ TEST_F(MainLoopTest, AClickCountsOnceAndNotInAPassThatReadAKey) {
 
 TEST_F(MainLoopTest, PassesArePacedBySleepingUntilTheNextTick) {
   game::MainLoopPass();
-  const std::uint32_t start = SD_TickCount();
+  const std::uint32_t start = engine::SD_TickCount();
   const pc::Ticks started_at = pc::Now();
   front_end_.idles = 0;
   for (int i = 0; i < 70; ++i) game::MainLoopPass();
-  EXPECT_EQ(SD_TickCount(), start + 70);
+  EXPECT_EQ(engine::SD_TickCount(), start + 70);
   EXPECT_EQ(Game().LastTick, start + 70);
   EXPECT_GE(front_end_.idles, 140);  // two 140 Hz interrupts a tick
   EXPECT_NEAR(static_cast<double>(pc::Now() - started_at), static_cast<double>(pc::kTimerClockHz),

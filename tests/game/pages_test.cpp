@@ -4,6 +4,8 @@
 
 #include "engine/sound.h"
 #include "game/pagetexts.h"
+#include "game/pictures.h"
+#include "game/popups.h"
 #include "graphics_fixture.h"
 #include "popups_fixture.h"
 
@@ -20,7 +22,7 @@ class PagesTest : public ScreensTest {
  protected:
   void SetUp() override {
     ScreensTest::SetUp();
-    EnterGraphics(kEgaMode);
+    EnterGraphics(engine::kEgaMode);
     game::ClearScreen();
   }
 };
@@ -131,17 +133,17 @@ class AboutTest : public PagesTest {
   void SetUp() override {
     PagesTest::SetUp();
     WriteSoundFiles();
-    SD_OpenAudio();
-    SD_Init();
-    SD_SelectDevice(kSoundSpeaker);
-    SD_LoadSounds();
+    engine::SD_OpenAudio();
+    engine::SD_Init();
+    engine::SD_SelectDevice(engine::kSoundSpeaker);
+    engine::SD_LoadSounds();
     picturetest::WriteStoredLibrary(directory_ / "ZNDLGFX.LIB", picturetest::PictureSet(true));
     ASSERT_TRUE(game::LoadEntry(57, "E_GNAME.PIC"));
     ASSERT_TRUE(game::SplitPicture(57, 1, 0));
   }
   void TearDown() override {
-    SD_Close();
-    SD_CloseAudio();
+    engine::SD_Close();
+    engine::SD_CloseAudio();
     PagesTest::TearDown();
   }
 };
@@ -152,7 +154,7 @@ TEST_F(AboutTest, TheFirstCallIsTheTitleThatStaysWhileTheSoundPlays) {
   EXPECT_EQ(game::PopUpX(), 170);
   EXPECT_EQ(game::PopUpY(), 10);
   EXPECT_TRUE(game::PopUps().SavedPopUp.data.empty());
-  EXPECT_EQ(Sound().current_sound, 2);
+  EXPECT_EQ(engine::Sound().current_sound, 2);
   const std::vector<int> screen = Screen();
   EXPECT_EQ(At(screen, 170, 10), 0x0A & 7);
   EXPECT_TRUE(Filled(screen, 240, 12, 399, 51, picturetest::ColourOfPicture(57)));
@@ -167,12 +169,12 @@ TEST_F(AboutTest, LaterCallsWaitSilenceAndRestoreAndShowThePointerOnlyWhenIdle) 
   for (const std::int16_t state : {game::kStateIdle, game::kStateFalling}) {
     game::Game().GameState = state;
     game::ClearScreen();
-    MouseShow();
+    engine::MouseShow();
     const std::vector<int> before = Screen();
     std::vector<int> about;
     WhenIdle([&] {
       about = Screen();
-      SD_PlaySound(3);
+      engine::SD_PlaySound(3);
       pc::PushKey(kKeyEnter);
     });
     game::ShowAbout();
@@ -180,10 +182,10 @@ TEST_F(AboutTest, LaterCallsWaitSilenceAndRestoreAndShowThePointerOnlyWhenIdle) 
     EXPECT_EQ(At(about, 170, 39), 0x0B);
     EXPECT_EQ(At(about, 171, 40), 0);
     EXPECT_TRUE(Filled(about, 240, 41, 399, 80, picturetest::ColourOfPicture(57)));
-    EXPECT_EQ(Sound().current_sound, 0);
+    EXPECT_EQ(engine::Sound().current_sound, 0);
     EXPECT_TRUE(Screen() == before);
     EXPECT_EQ(PointerShown(), state == game::kStateIdle) << state;
-    while (Mouse().show_level > 0) MouseHide();
+    while (engine::Mouse().show_level > 0) engine::MouseHide();
   }
 }
 

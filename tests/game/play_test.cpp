@@ -15,7 +15,7 @@ namespace {
 
 using game::Cell;
 using game::Game;
-using game::PlayState;
+using game::Play;
 
 constexpr std::uint16_t kFaceDown = 0x0200;
 
@@ -23,12 +23,12 @@ class PlayTest : public GameTest {
  protected:
   // A card in play at (column, row), as the deal and the fall leave it.
   static game::CardRecord& Falling(int column, int row, std::uint16_t card = 7) {
-    game::CardRecord& falling = game::BoardState().FallingCard;
+    game::CardRecord& falling = game::Grid().FallingCard;
     falling = {static_cast<std::int8_t>(column), static_cast<std::int8_t>(row), card};
     Cell(column, row) = card;
     return falling;
   }
-  static game::CardRecord& Falling() { return game::BoardState().FallingCard; }
+  static game::CardRecord& Falling() { return game::Grid().FallingCard; }
   static void Steer(std::uint8_t key) {
     Game().KeyCode = key;
     game::SteerCard();
@@ -54,7 +54,7 @@ TEST_F(PlayTest, CardLandedTellsRestingCardsAndFullColumns) {
       {"pit at the shoulder rest row", 5, 2, -1, 0},
   };
   for (const Case& c : cases) {
-    game::ResetBoardState();
+    game::ResetGrid();
     if (c.card_below_at >= 0) Cell(c.column, c.card_below_at) = 9;
     game::CardRecord& card = Falling(c.column, c.row);
     EXPECT_EQ(game::CardLanded(card), c.expected) << c.name;
@@ -63,7 +63,7 @@ TEST_F(PlayTest, CardLandedTellsRestingCardsAndFullColumns) {
 
 TEST_F(PlayTest, AFaceDownCardShowsItsFaceWhenItLands) {
   for (const int below : {16, 8}) {  // an ordinary landing, then the game-over one
-    game::ResetBoardState();
+    game::ResetGrid();
     Log() = {};
     Cell(4, below) = 9;
     game::CardRecord& card = Falling(4, below - 4, kFaceDown | 20);
@@ -72,7 +72,7 @@ TEST_F(PlayTest, AFaceDownCardShowsItsFaceWhenItLands) {
     EXPECT_EQ(Cell(4, below - 4), 20);
     EXPECT_EQ(Log().pictures, (std::vector<DrawnPicture>{{20, CellX(4), CellY(below - 4)}}));
   }
-  game::ResetBoardState();
+  game::ResetGrid();
   game::CardRecord& falling = Falling(4, 5, kFaceDown | 20);
   EXPECT_EQ(game::CardLanded(falling), 0);
   EXPECT_EQ(falling.card, kFaceDown | 20);
@@ -106,7 +106,7 @@ TEST_F(PlayTest, SteeringMovesWhereTheWayIsFree) {
       {"beside a full column ends the game", 6, 4, 0x4B, 5, 8, 5, 1},
   };
   for (const Case& c : cases) {
-    game::ResetBoardState();
+    game::ResetGrid();
     Game().GameState = game::kStateFalling;
     if (c.blocker_column >= 0) Cell(c.blocker_column, c.blocker_row) = 9;
     KeyWhenIdle(kKeyEnter);  // answers the game-over box
@@ -124,11 +124,11 @@ TEST_F(PlayTest, SteeringMovesWhereTheWayIsFree) {
 TEST_F(PlayTest, SpaceZapsTheCard) {
   Game().GameState = game::kStateFalling;
   Falling(4, 3);
-  PlayState().StepDelay = 17;
+  Play().StepDelay = 17;
   Steer(' ');
   EXPECT_EQ(Game().GameState, game::kStateZapped);
-  EXPECT_EQ(PlayState().FallDelay, 0);
-  EXPECT_EQ(PlayState().StepDelay, 0);
+  EXPECT_EQ(Play().FallDelay, 0);
+  EXPECT_EQ(Play().StepDelay, 0);
 }
 
 TEST_F(PlayTest, UpAndDownChangeTheCardOnlyWhenAllowed) {
@@ -154,7 +154,7 @@ TEST_F(PlayTest, UpAndDownChangeTheCardOnlyWhenAllowed) {
       {5, 0x50, false, 5},
   };
   for (const Case& c : cases) {
-    game::ResetBoardState();
+    game::ResetGrid();
     Game().AllowCardChange = c.allowed;
     Falling(4, 1, c.card);
     Steer(c.key);
@@ -168,7 +168,7 @@ std::vector<int> RowsOver(int passes) {
   std::vector<int> rows;
   for (int i = 0; i < passes; ++i) {
     game::GameStep();
-    rows.push_back(game::BoardState().FallingCard.row);
+    rows.push_back(game::Grid().FallingCard.row);
   }
   return rows;
 }
@@ -185,41 +185,41 @@ TEST_F(PlayTest, ACardFallsOneFineRowEvery31Passes) {
   Game().KeyCode = ' ';
   game::GameStep();
   Game().KeyHit = false;
-  EXPECT_EQ(game::BoardState().FallingCard.row, 4);
+  EXPECT_EQ(game::Grid().FallingCard.row, 4);
   EXPECT_EQ(RowsOver(3), (std::vector<int>{5, 6, 7}));
 }
 
 TEST_F(PlayTest, AClearShowsFor15PassesAndTheSettledPitWaits7) {
-  using game::BoardState;
+  using game::Grid;
   // Two pair waiting in the bottom row for its fifth card, and a card above.
   const std::uint16_t row[] = {5, 18, 7, 20};
   for (int i = 0; i < 4; ++i) Cell(3 + i, 24) = row[i];
   Cell(5, 20) = 40;
   Game().GameState = game::kStateLanded;
   Falling(7, 24, 30);
-  PlayState().StepDelay = 3;  // the rest of the fall delay
+  Play().StepDelay = 3;  // the rest of the fall delay
 
   for (int i = 0; i < 3; ++i) game::GameStep();
   EXPECT_EQ(Game().GameState, game::kStateLanded);
   game::GameStep();
   EXPECT_EQ(Game().GameState, game::kStateSettle);
   EXPECT_EQ(Cell(3, 24), 0);
-  EXPECT_EQ(game::HandsState().Score, 50);
+  EXPECT_EQ(game::Hands().Score, 50);
 
   for (int i = 0; i < 15; ++i) game::GameStep();
   EXPECT_EQ(Cell(5, 20), 40);
   game::GameStep();
   EXPECT_EQ(Game().GameState, game::kStateRescan);
   EXPECT_EQ(Cell(5, 24), 40);
-  EXPECT_EQ(BoardState().FallingCard.column, 3);
-  EXPECT_EQ(BoardState().FallingCard.row, 26);
+  EXPECT_EQ(Grid().FallingCard.column, 3);
+  EXPECT_EQ(Grid().FallingCard.row, 26);
 
   for (int i = 0; i < 7; ++i) game::GameStep();
-  EXPECT_EQ(BoardState().FallingCard.row, 26);
+  EXPECT_EQ(Grid().FallingCard.row, 26);
   // Column 3 is empty: the rescan finds nothing and deals.
   game::GameStep();
   EXPECT_EQ(Game().GameState, game::kStateDeal);
-  EXPECT_EQ(BoardState().FallingCard.row, 0);
+  EXPECT_EQ(Grid().FallingCard.row, 0);
 }
 
 TEST_F(PlayTest, TheRescanWalksUpColumnThreeCardByCard) {
@@ -237,51 +237,51 @@ TEST_F(PlayTest, TheRescanWalksUpColumnThreeCardByCard) {
   EXPECT_EQ(Game().GameState, game::kStateDeal);
 
   // A hand found in the rescan goes back to settling.
-  game::ResetBoardState();
+  game::ResetGrid();
   const std::uint16_t pair_row[] = {5, 18, 7, 20, 30};
   for (int i = 0; i < 5; ++i) Cell(3 + i, 16) = pair_row[i];
   Game().GameState = game::kStateRescan;
   Falling() = {3, 26, 0};
   game::GameStep();
   EXPECT_EQ(Game().GameState, game::kStateSettle);
-  EXPECT_EQ(PlayState().StepDelay, 15);
+  EXPECT_EQ(Play().StepDelay, 15);
 }
 
 TEST_F(PlayTest, DealingNeverGivesDeckPositionZero) {
-  PlayState().GameType = 2;
+  Play().GameType = 2;
   game::ResetBoard();
-  game::DeckState().DeckSize = 52;
+  game::Deck().DeckSize = 52;
   std::vector<std::uint16_t> dealt;
   for (int i = 0; i < 51; ++i) {
     Game().GameState = game::kStateDeal;
     game::GameStep();
     if (i == 0) {
-      ASSERT_EQ(game::DeckState().DealIndex, 50);
+      ASSERT_EQ(game::Deck().DealIndex, 50);
     }
     dealt.push_back(static_cast<std::uint16_t>(Falling().card & 0xFF));
     Cell(Falling().column, 0) = 0;
   }
-  const auto& deck = game::DeckState().Deck;
+  const auto& deck = game::Deck().Deck;
   std::vector<std::uint16_t> positions;
   for (int i = 51; i >= 1; --i) positions.push_back(static_cast<std::uint16_t>(deck[i] + 1));
   EXPECT_EQ(dealt, positions);
-  EXPECT_EQ(game::DeckState().DealIndex, 0);
+  EXPECT_EQ(game::Deck().DealIndex, 0);
   EXPECT_EQ(std::count(dealt.begin(), dealt.end(), 53), 0);
 
   // The next deal builds a fresh deck first.
   Game().GameState = game::kStateDeal;
   game::GameStep();
-  EXPECT_EQ(game::DeckState().DealIndex, 50);
+  EXPECT_EQ(game::Deck().DealIndex, 50);
 }
 
 TEST_F(PlayTest, GameTypeTwoTurnsTheDrawnCardOfEachCycleFaceDown) {
   for (std::uint16_t draw = 0; draw < 5; ++draw) {
-    game::ResetBoardState();
-    PlayState().GameType = 2;
-    PlayState().FaceDownCycle = 5;
-    PlayState().FaceDownCountdown = draw;
-    game::DeckState().DeckSize = 52;
-    game::DeckState().DealIndex = 0;
+    game::ResetGrid();
+    Play().GameType = 2;
+    Play().FaceDownCycle = 5;
+    Play().FaceDownCountdown = draw;
+    game::Deck().DeckSize = 52;
+    game::Deck().DealIndex = 0;
     std::vector<int> face_down;
     for (int card = 1; card <= 5; ++card) {
       Game().GameState = game::kStateDeal;
@@ -290,8 +290,8 @@ TEST_F(PlayTest, GameTypeTwoTurnsTheDrawnCardOfEachCycleFaceDown) {
       Cell(Falling().column, 0) = 0;
     }
     EXPECT_EQ(face_down, draw == 0 ? std::vector<int>{} : std::vector<int>{draw}) << draw;
-    EXPECT_EQ(PlayState().FaceDownCycle, 5);
-    EXPECT_LT(PlayState().FaceDownCountdown, 5);
+    EXPECT_EQ(Play().FaceDownCycle, 5);
+    EXPECT_LT(Play().FaceDownCountdown, 5);
   }
 }
 
@@ -311,7 +311,7 @@ TEST_F(PlayTest, ChoosingAGameKeepsTheLastEntry) {
     Game().GameState = game::kStateIdle;
     Log().lines.push_back({c.edited, c.key});
     game::ChooseGame();
-    EXPECT_EQ(PlayState().GameType, c.expected_type) << c.edited;
+    EXPECT_EQ(Play().GameType, c.expected_type) << c.edited;
     EXPECT_EQ(Game().GameState, c.accepted ? game::kStateDeal : game::kStateIdle) << c.edited;
     EXPECT_EQ(Log().boxes.back(), "\n^Enter type of game (1 - 3):  \n\n");
   }
@@ -320,19 +320,19 @@ TEST_F(PlayTest, ChoosingAGameKeepsTheLastEntry) {
   EXPECT_EQ(Log().line_starts, (std::vector<std::string>{"", "2", "2", "7", "", "3"}));
   Log().lines.push_back({"1", game::kEnterKey});
   game::ChooseGame();
-  PlayState().GameType = 3;
+  Play().GameType = 3;
   Game().GameState = game::kStateIdle;
   game::ChooseGame();  // Enter alone
-  EXPECT_EQ(PlayState().GameType, 1);
+  EXPECT_EQ(Play().GameType, 1);
   EXPECT_EQ(Game().GameState, game::kStateDeal);
 }
 
 TEST_F(PlayTest, ANewGameOfTypeThreePresetsSixFixedCards) {
   Cell(9, 2) = 12;  // a card from the last game
-  game::HandsState().Score = 300;
+  game::Hands().Score = 300;
   Game().LastTick = 99;
-  SD_SetTickCount(99);
-  PlayState().GameType = 3;
+  engine::SD_SetTickCount(99);
+  Play().GameType = 3;
   game::ResetBoard();
 
   const struct {
@@ -351,18 +351,18 @@ TEST_F(PlayTest, ANewGameOfTypeThreePresetsSixFixedCards) {
                         DrawnPicture{f.card & 0xFF, CellX(f.column), CellY(f.row)}),
               Log().pictures.end());
   }
-  EXPECT_EQ(game::DeckState().DeckSize, 56);
-  EXPECT_EQ(game::DeckState().DealIndex, 0);
-  EXPECT_EQ(game::HandsState().Score, 0);
+  EXPECT_EQ(game::Deck().DeckSize, 56);
+  EXPECT_EQ(game::Deck().DealIndex, 0);
+  EXPECT_EQ(game::Hands().Score, 0);
   EXPECT_EQ(Log().sound_icons, 1);
   EXPECT_EQ(Game().LastTick, 0u);
-  EXPECT_EQ(SD_TickCount(), 0u);
+  EXPECT_EQ(engine::SD_TickCount(), 0u);
 
   // In game 3 a card reaching fine row 4 over a fixed top card ends the game.
   KeyWhenIdle(kKeyEnter);
   Game().GameState = game::kStateFalling;
   Falling(5, 3);
-  PlayState().StepDelay = 0;
+  Play().StepDelay = 0;
   game::GameStep();
   EXPECT_EQ(Game().GameState, game::kStateIdle);
   EXPECT_EQ(Log().boxes.back(), "\n^Game Over. Please try again.");

@@ -1,23 +1,17 @@
-// The game's own screens on a real graphics screen: a fresh machine with the
-// game modules of the screens reset, the mode set and the game's font made,
-// the mouse driver found; and helpers that read what the screen shows.
+// The game's own screens on a real graphics screen: a fresh machine and
+// fresh modules, the mode set and the game's font made, the mouse driver
+// found; and helpers that read what the screen shows.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "engine/farmem.h"
 #include "engine/font.h"
-#include "engine/lzhuf.h"
 #include "engine/mouse.h"
 #include "engine/video.h"
 #include "fixture.h"
-#include "game/critical.h"
 #include "game/globals.h"
 #include "game/graphics.h"
-#include "game/pages.h"
-#include "game/pictures.h"
-#include "game/popups.h"
 #include "platform/host/video_out.h"
 
 // The screen as palette indices, row by row.
@@ -32,7 +26,7 @@ inline std::vector<int> Screen() {
   return indices;
 }
 inline int At(const std::vector<int>& screen, int x, int y) {
-  return screen[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)];
+  return screen[static_cast<std::size_t>(y) * engine::kScreenWidth + static_cast<std::size_t>(x)];
 }
 // Whether every pixel of the rectangle shows the colour.
 inline bool Filled(const std::vector<int>& screen, int x1, int y1, int x2, int y2, int colour) {
@@ -56,33 +50,13 @@ inline std::vector<std::uint16_t> PointerCalls() {
 
 class ScreensTest : public GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    ResetScreens();
-  }
-  void TearDown() override {
-    ExpandProgressHook = nullptr;
-    GameTest::TearDown();
-  }
-
-  static void ResetScreens() {
-    game::ResetPopUps();
-    game::ResetGraphics();
-    game::ResetPictures();
-    game::ResetPages();
-    game::ResetCritical();
-    ResetFarMem();
-    ResetFont();
-    ExpandProgressHook = nullptr;
-  }
-
   // The graphics mode on, as the start-up leaves it before the title.
   static void EnterGraphics(std::uint16_t mode) {
-    InitGraphics(mode);
-    game::Graphics().GameFont = MakeRomFont(nullptr, kRomFontSize8x8);
-    game::Graphics().colors = mode == kEgaMode ? game::kEgaColors : game::kCgaColors;
+    engine::InitGraphics(mode);
+    game::Graphics().GameFont = engine::MakeRomFont(nullptr, engine::kRomFontSize8x8);
+    game::Graphics().colors = mode == engine::kEgaMode ? game::kEgaColors : game::kCgaColors;
     game::Game().GraphicsEntered = true;
-    MouseReset();
+    engine::MouseReset();
   }
 
   // Script steps: a click of a button, given as pressed now and let go at the

@@ -15,7 +15,7 @@ class PopUpsTest : public ScreensTest {
  protected:
   void SetUp() override {
     ScreensTest::SetUp();
-    EnterGraphics(kEgaMode);
+    EnterGraphics(engine::kEgaMode);
     game::ClearScreen();
   }
 };
@@ -31,15 +31,16 @@ std::vector<int> ExpectedBox(int x, int y, int w, int h, std::uint8_t colors, in
   game::ClearScreen();
   const auto x2 = static_cast<std::uint16_t>(x + w - 1);
   const auto y2 = static_cast<std::uint16_t>(y + h - 1);
-  FillRect(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), x2, y2, colors >> 4);
-  DrawFrame(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), x2, y2,
-            static_cast<std::int16_t>(frame));
-  FontInfo& font = game::GameFont();
-  SetTextColor(font, colors & 0x0F);
-  SetTextBackground(font, colors >> 4);
+  engine::FillRect(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), x2, y2,
+                   colors >> 4);
+  engine::DrawFrame(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), x2, y2,
+                    static_cast<std::int16_t>(frame));
+  engine::FontInfo& font = game::GameFont();
+  engine::SetTextColor(font, colors & 0x0F);
+  engine::SetTextBackground(font, colors >> 4);
   for (const Line& line : lines) {
-    DrawText(font, static_cast<std::uint16_t>(line.x), static_cast<std::uint16_t>(line.y),
-             line.text);
+    engine::DrawText(font, static_cast<std::uint16_t>(line.x), static_cast<std::uint16_t>(line.y),
+                     line.text);
   }
   const std::vector<int> screen = Screen();
   game::ClearScreen();
@@ -68,7 +69,7 @@ TEST_F(PopUpsTest, BoxesCentreThemselvesAndTheirCaretLinesNineRowsApart) {
 }
 
 TEST_F(PopUpsTest, ABoxKeepsTheScreenUnderItAndTheCloseGivesItBack) {
-  MouseShow();
+  engine::MouseShow();
   const std::vector<int> before = Screen();
   game::ShowMessageBox(-1, -1, 386, 112, "^HIGH SCORES", true, 0x8B);
   EXPECT_FALSE(Screen() == before);
@@ -121,14 +122,14 @@ TEST_F(PopUpsTest, TheQuestionBoxFitsItsTextAndFramesItInTheTextColour) {
 TEST_F(PopUpsTest, ThePointerComesBackAfterTheQuestionOnlyWithNoCardInPlay) {
   for (const std::int16_t state : {game::kStateIdle, game::kStateFalling}) {
     game::Game().GameState = state;
-    MouseShow();
+    engine::MouseShow();
     bool shown_while_asking = false;
     WhenIdle([&] { shown_while_asking = PointerShown(); });
     KeyWhenIdle(Key('n'));
     game::AskYesNo("Are you sure you want to quit (Y/N)?");
     EXPECT_TRUE(shown_while_asking);
     EXPECT_EQ(PointerShown(), state == game::kStateIdle) << state;
-    while (Mouse().show_level > 0) MouseHide();
+    while (engine::Mouse().show_level > 0) engine::MouseHide();
   }
 }
 
@@ -184,7 +185,7 @@ TEST_F(PopUpsTest, TheCursorIsAnEightByEightBlockAfterTheTextAndBackspaceErasesC
 }
 
 TEST_F(PopUpsTest, TheLineEditorIsKeyboardOnlyWithThePointerOff) {
-  MouseShow();
+  engine::MouseShow();
   std::string text;
   bool shown_while_editing = true;
   ClickWhenIdle(kLeft);

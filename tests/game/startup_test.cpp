@@ -49,8 +49,8 @@ class StartupTest : public GameTest {
     return ExitStatusOf([&] { game::ZandoleMain(arguments); });
   }
   static void StartSoundManager() {
-    SD_OpenAudio();
-    SD_Init();
+    engine::SD_OpenAudio();
+    engine::SD_Init();
   }
 };
 
@@ -74,14 +74,14 @@ TEST_F(StartupTest, SwitchesAreWholeWordsInAnyCase) {
       {{"/change", "junk"}, 0, true, true, true, true},
   };
   for (const Case& c : cases) {
-    game::ResetGame();
-    Sound().SD_AdLibPresent = true;
+    game::ResetGlobals();
+    engine::Sound().SD_AdLibPresent = true;
     game::StartupChoices choices;
     game::ReadSwitches(c.arguments, choices);
     const std::string name = c.arguments.empty() ? "(none)" : c.arguments.front();
     EXPECT_EQ(Game().VideoMode, c.video_mode) << name;
     EXPECT_EQ(Game().AllowCardChange, c.change) << name;
-    EXPECT_EQ(Sound().SD_AdLibPresent, c.adlib) << name;
+    EXPECT_EQ(engine::Sound().SD_AdLibPresent, c.adlib) << name;
     EXPECT_EQ(choices.mouse_wanted, c.mouse) << name;
     EXPECT_EQ(choices.sound_wanted, c.sound) << name;
   }
@@ -103,7 +103,7 @@ TEST_F(StartupTest, TheVersionAnswersEndTheRunAndLeaveTheFileAlone) {
     EXPECT_EQ(Run(c.arguments), 0) << c.arguments.front();
     EXPECT_EQ(pc::TakeConsole(), c.text) << c.arguments.front();
     EXPECT_TRUE(Log().graphics_sets.empty());
-    EXPECT_FALSE(Sound().started);
+    EXPECT_FALSE(engine::Sound().started);
   }
   std::ifstream in(directory_ / "ZANDOLE.CFG", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), table + "tail");
@@ -142,10 +142,10 @@ TEST_F(StartupTest, SoundsAreLoadedForTheDeviceTheSoundKeySwitchesOn) {
   for (const Case& c : cases) {
     PowerOn({.fm_card = c.fm_card});
     StartSoundManager();
-    if (c.pcsp) Sound().SD_AdLibPresent = false;
+    if (c.pcsp) engine::Sound().SD_AdLibPresent = false;
     game::StartSound({.mouse_wanted = true, .sound_wanted = c.sound_wanted});
-    EXPECT_EQ(Sound().SD_DeviceMode, c.device);
-    EXPECT_EQ(Sound().loaded_set, c.loaded);
+    EXPECT_EQ(engine::Sound().SD_DeviceMode, c.device);
+    EXPECT_EQ(engine::Sound().loaded_set, c.loaded);
   }
 }
 
@@ -220,7 +220,7 @@ TEST_F(StartupTest, ARunStartsIdleOnTheEmptyBoardAndQuitsThroughTheExit) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), pc::MouseCall{7, 0, 76, 166}), calls.end());
   EXPECT_NE(std::find(calls.begin(), calls.end(), pc::MouseCall{8, 0, 81, 163}), calls.end());
   EXPECT_EQ(pc::Peek(pc::kBiosDataSeg, pc::kBdaVideoMode), 3);
-  EXPECT_FALSE(Sound().started);
+  EXPECT_FALSE(engine::Sound().started);
   EXPECT_EQ(pc::TakeConsole(), "");
   // The table read at start-up is written back at the end.
   EXPECT_EQ(std::filesystem::file_size(directory_ / "ZANDOLE.CFG"), 200u);
@@ -244,16 +244,16 @@ TEST_F(StartupTest, AFatalErrorBeforeTheReadLeavesTheFileAlone) {
 }
 
 TEST_F(StartupTest, AnEngineFatalAfterTheReadSavesAndClosesInOrder) {
-  SetFatalHandler(game::GameExit);
+  engine::SetFatalHandler(game::GameExit);
   StartSoundManager();
-  const pc::FarPtr timer = Sound().previous_handler;
+  const pc::FarPtr timer = engine::Sound().previous_handler;
   game::ReadHighScores();
-  EXPECT_EQ(ExitStatusOf([] { EngineFatal("LIB File - BAD HeaderID!"); }), 1);
+  EXPECT_EQ(ExitStatusOf([] { engine::EngineFatal("LIB File - BAD HeaderID!"); }), 1);
   EXPECT_EQ(pc::TakeConsole(), "LIB File - BAD HeaderID!\n");
   EXPECT_EQ(std::filesystem::file_size(directory_ / "ZANDOLE.CFG"), 200u);
   EXPECT_TRUE(Game().Exiting);
-  EXPECT_FALSE(Sound().started);
-  EXPECT_FALSE(Sound().audio_open);
+  EXPECT_FALSE(engine::Sound().started);
+  EXPECT_FALSE(engine::Sound().audio_open);
   EXPECT_EQ(pc::GetVector(8), timer);
   EXPECT_EQ(Log().freed, 1);
 }

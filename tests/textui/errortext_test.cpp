@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine.h"
+#include "textui/modules.h"
 #include "textui/msgbox.h"
 
 namespace {
@@ -13,8 +14,7 @@ class ErrorTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
     pc::Reset();
-    ErrorTexts() = {};
-    MessageBoxes() = {};
+    ResetModules();
   }
 };
 

@@ -69,13 +69,8 @@ class DialogTest : public ui_test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    textui::Frame() = {};
-    textui::MessageBoxes() = {};
-    textui::Buttons() = {};
     textui::InitButtons();
-    textui::Legends() = {};
     textui::InitLegends();
-    textui::Menu() = {};
     textui::InitFieldEditors();
     textui::InitFileDialog();
     ui_test::Clear('.', 0x17);

@@ -81,7 +81,7 @@ TEST_F(ScanTest, PathExistsForAnyDirectoryThatCanBeSearched) {
 }
 
 TEST(ScanRoot, HasNoParentDir) {
-  textui::FileLists() = {};
+  textui::ResetFileLists();
   ScanDirectory("/", "*.*", false);
   ASSERT_FALSE(FileLists().DirList.empty());
   EXPECT_NE(FileLists().DirList.front(), "(Parent Dir)");

@@ -14,7 +14,6 @@ class LegendTest : public ui_test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    Legends() = {};
     InitLegends();
   }
 };

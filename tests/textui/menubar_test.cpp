@@ -23,7 +23,6 @@ class MenuBarTest : public ui_test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    Menu() = {};
     DrawScreen(Frame().WorkArea);
     InitMenuBar();
   }

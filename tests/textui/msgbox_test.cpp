@@ -28,9 +28,6 @@ class MessageBoxTest : public ui_test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    Frame() = {};
-    MessageBoxes() = {};
-    Buttons() = {};
     InitButtons();
     ui_test::Clear('.', 0x17);
   }
@@ -82,7 +79,7 @@ TEST_F(MessageBoxTest, LayoutOfEveryMessage) {
   SetPlaceholderFile("A:\\DATA.LDG");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Buttons() = {};
+    ResetButtons();
     InitButtons();
     EXPECT_EQ(MessageBox(0, 0, c.message, false, false), 0);
     EXPECT_EQ(MessageBoxes().BoxRect, c.box);

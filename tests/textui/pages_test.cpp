@@ -30,11 +30,6 @@ std::vector<std::uint8_t> NumberedLines(int count) {
 
 class ShowTextPagesTest : public ui_test::UiTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    Legends() = {};
-  }
-
   // The number of the line shown on the first text row.
   static int FirstShown() { return std::stoi(Chars(kFirstTextRow, kTextCol + 1, 2)); }
 

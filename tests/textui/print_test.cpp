@@ -65,11 +65,6 @@ class PrintTest : public ui_test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    Frame() = {};
-    MessageBoxes() = {};
-    Buttons() = {};
-    ErrorTexts() = {};
-    Printer() = {};
     InitButtons();
     dir_ = fs::path(VISTREL_BINARY_DIR) /
            ("print_test_" +

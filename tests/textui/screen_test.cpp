@@ -40,7 +40,7 @@ TEST_F(ScreenTest, DetectsTheTextScreen) {
   for (const DetectCase& c : cases) {
     SCOPED_TRACE(c.name);
     pc::Reset({.adapter = c.adapter});
-    Screen() = {};
+    ResetScreen();
     if (c.startMode >= 0) {
       pc::Regs regs;
       regs.ax = static_cast<std::uint16_t>(c.startMode);

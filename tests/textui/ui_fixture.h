@@ -14,6 +14,7 @@
 
 #include "platform/machine.h"
 #include "textui/input.h"
+#include "textui/modules.h"
 #include "textui/screen.h"
 #include "textui/stringlist.h"
 
@@ -93,14 +94,15 @@ class ScriptedInput : public pc::FrontEnd {
   int starved_ = 0;
 };
 
-// A fresh machine with a colour text screen, the mouse available and hidden.
+// A fresh machine and text UI with a colour text screen, the mouse available
+// and hidden.
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override { Start({}); }
 
   void Start(const pc::Config& config) {
     pc::Reset(config);
-    textui::Screen() = {};
+    textui::ResetModules();
     textui::InitMouse();
     textui::InitTextScreen();
   }

@@ -54,11 +54,6 @@ class ViewTextTest : public ui_test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    Frame() = {};
-    Legends() = {};
-    Menu() = {};
-    Viewer() = {};
-    Wrap() = {};
     InitLegends();
     ui_test::Clear();
   }
@@ -187,8 +182,8 @@ TEST_F(ViewTextTest, F5PrintsTheListAsGivenAndStays) {
       std::filesystem::path(VISTREL_BINARY_DIR) / "viewer_test_print.prn";
   std::filesystem::remove(out);
   pc::SetPrinterDestination(out.string());
-  Printer() = {};
-  Buttons() = {};
+  ResetPrinter();
+  ResetButtons();
   InitButtons();
   OpenPrinter();
   SetPlaceholderFile("Help Text");
@@ -224,7 +219,6 @@ class ShowKeyHelpTest : public ui_test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    Frame() = {};
     ui_test::Clear();
   }
 };

@@ -20,7 +20,7 @@ struct PositionCodes {
 PositionCodes MakePositionCodes() {
   PositionCodes codes;
   for (int b = 255; b >= 0; --b) {
-    const LzPositionCode entry = kLzPositionCodes[b];
+    const engine::LzPositionCode entry = engine::kLzPositionCodes[b];
     codes.code[entry.upper] = static_cast<std::uint8_t>(b >> (8 - entry.length));
     codes.length[entry.upper] = entry.length;
   }
@@ -32,22 +32,22 @@ PositionCodes MakePositionCodes() {
 class Matcher {
  public:
   explicit Matcher(std::span<const std::uint8_t> data) : head_(std::size_t{1} << kHashBits, kNone) {
-    const auto history = LzhufHistory();
+    const auto history = engine::LzhufHistory();
     window_.assign(history.begin(), history.end());
     window_.insert(window_.end(), data.begin(), data.end());
     prev_.assign(window_.size(), kNone);
   }
 
   void Run(LzhufWriter& writer) {
-    for (std::size_t pos = 0; pos < kLzRingSize; ++pos) Insert(pos);
-    std::size_t pos = kLzRingSize;
+    for (std::size_t pos = 0; pos < engine::kLzRingSize; ++pos) Insert(pos);
+    std::size_t pos = engine::kLzRingSize;
     while (pos < window_.size()) {
       auto [length, distance] = LongestMatch(pos);
-      if (length > kLzThreshold && pos + 1 < window_.size() &&
+      if (length > engine::kLzThreshold && pos + 1 < window_.size() &&
           LongestMatch(pos + 1).first > length) {
         length = 0;
       }
-      if (length > kLzThreshold) {
+      if (length > engine::kLzThreshold) {
         writer.Match(static_cast<unsigned>(length), static_cast<unsigned>(distance - 1));
       } else {
         length = 1;
@@ -75,8 +75,8 @@ class Matcher {
   // Length and distance (1 to 4096) of the longest match at `pos`; the
   // match may run into the bytes it produces.
   std::pair<std::size_t, std::size_t> LongestMatch(std::size_t pos) const {
-    const std::size_t limit = std::min<std::size_t>(kLzMaxMatch, window_.size() - pos);
-    if (limit <= kLzThreshold) return {0, 0};
+    const std::size_t limit = std::min<std::size_t>(engine::kLzMaxMatch, window_.size() - pos);
+    if (limit <= engine::kLzThreshold) return {0, 0};
     std::size_t best = 0;
     std::size_t best_distance = 0;
     std::size_t chain = 0;
@@ -84,7 +84,7 @@ class Matcher {
          c = prev_[c], ++chain) {
       const auto cand = static_cast<std::size_t>(c);
       const std::size_t distance = pos - cand;
-      if (distance > kLzRingSize) break;
+      if (distance > engine::kLzRingSize) break;
       std::size_t n = 0;
       while (n < limit && window_[cand + n] == window_[pos + n]) ++n;
       if (n > best) {
@@ -103,7 +103,7 @@ class Matcher {
 
 }  // namespace
 
-LzhufWriter::LzhufWriter() { LzhufStartTree(tree_); }
+LzhufWriter::LzhufWriter() { engine::LzhufStartTree(tree_); }
 
 void LzhufWriter::Literal(std::uint8_t byte) {
   PutSymbol(byte);
@@ -112,7 +112,7 @@ void LzhufWriter::Literal(std::uint8_t byte) {
 
 void LzhufWriter::Match(unsigned length, unsigned position) {
   static const PositionCodes codes = MakePositionCodes();
-  PutSymbol(static_cast<std::uint16_t>(kLzMatchBase + length));
+  PutSymbol(static_cast<std::uint16_t>(engine::kLzMatchBase + length));
   const unsigned upper = position >> 6;
   PutBits(codes.code[upper], codes.length[upper]);
   PutBits(position & 0x3F, 6);
@@ -121,14 +121,15 @@ void LzhufWriter::Match(unsigned length, unsigned position) {
 
 // The path from the root to the symbol's leaf, as the expander walks it.
 void LzhufWriter::PutSymbol(std::uint16_t symbol) {
-  std::array<std::uint8_t, kLzNodes> path{};
+  std::array<std::uint8_t, engine::kLzNodes> path{};
   unsigned depth = 0;
-  for (unsigned node = tree_.prnt[symbol + kLzNodes]; node != kLzRoot; node = tree_.prnt[node]) {
+  for (unsigned node = tree_.prnt[symbol + engine::kLzNodes]; node != engine::kLzRoot;
+       node = tree_.prnt[node]) {
     path[depth++] = static_cast<std::uint8_t>(node - tree_.son[tree_.prnt[node]]);
   }
   stats_.longest_code = std::max(stats_.longest_code, depth);
   while (depth > 0) PutBits(path[--depth], 1);
-  LzhufUpdate(tree_, symbol);
+  engine::LzhufUpdate(tree_, symbol);
 }
 
 // Most significant bit first.

@@ -31,7 +31,7 @@ class LzhufWriter {
   void PutSymbol(std::uint16_t symbol);
   void PutBits(std::uint32_t bits, unsigned count);
 
-  LzhufTree tree_;
+  engine::LzhufTree tree_;
   EncodeStats stats_;
   std::vector<std::uint8_t> out_;
   std::uint8_t acc_ = 0;

@@ -31,7 +31,7 @@ std::uint32_t Get(std::span<const std::uint8_t> bytes, std::size_t at, int count
 
 std::vector<std::uint8_t> Expand(std::span<const std::uint8_t> payload, std::uint32_t size) {
   std::vector<std::uint8_t> data(size);
-  LzhufDecode(payload, data, size, nullptr);
+  engine::LzhufDecode(payload, data, size, nullptr);
   return data;
 }
 

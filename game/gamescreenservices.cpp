@@ -1,4 +1,4 @@
-#include "game/gamescreens.h"
+#include "game/gamescreenservices.h"
 
 #include "game/graphics.h"
 #include "game/pages.h"
@@ -18,7 +18,7 @@ constexpr ScreenServices kGameScreens{
     .PutPicture = PutPicture,
     .SizeOfPicture =
         [](int index) {
-          const ScreenImage& picture = PictureSet().Pictures[index];
+          const engine::ScreenImage& picture = PictureSet().Pictures[index];
           return PictureSize{picture.width, picture.height};
         },
     .PutCellBackground = PutCellBackground,

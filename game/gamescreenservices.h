@@ -1,7 +1,7 @@
 // The game's own screens as the table the rules and the main loop draw through.
 #pragma once
 
-#include "game/screens.h"
+#include "game/screenservices.h"
 
 namespace game {
 

@@ -48,6 +48,8 @@ struct ScreenServices {
 
 void InstallScreens(const ScreenServices* services);
 const ScreenServices* Screens();
+// No table installed, as before the program's entry installs one.
+void ResetScreenServices();
 
 // Picture table indices.
 inline constexpr int kBackgroundPicture = 0;

@@ -1,4 +1,4 @@
-#include "game/textscreen.h"
+#include "game/textmode.h"
 
 #include "platform/machine.h"
 
