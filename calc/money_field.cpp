@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "calc/key_case.h"
+#include "platform/keys.h"
 #include "textui/buttons.h"
 #include "textui/field_keys.h"
 #include "textui/frame.h"
@@ -15,14 +15,12 @@ namespace calc {
 namespace {
 
 constexpr std::string_view kAllowed = "0123456789.,";
-constexpr std::uint8_t kBackspace = 0x08;
-constexpr std::uint8_t kEscape = 0x1B;
+constexpr std::uint8_t kBackspace = pc::KeyChar(pc::kKeyBackspace);
+constexpr std::uint8_t kEscape = pc::KeyChar(pc::kKeyEsc);
 constexpr std::uint8_t kFirstPrintable = 0x20;
 constexpr std::uint8_t kLastPrintable = 0x7F;
 
 MoneyFieldState g_fields;
-
-std::uint8_t CharOf(textui::KeyCode key) { return static_cast<std::uint8_t>(key & 0xFF); }
 
 // Right-aligned: blanks in front, or only the last `width` characters.
 void ShowBuffer(int row, int col, std::uint8_t attr, const std::string& buffer, int width) {
@@ -79,16 +77,17 @@ textui::KeyCode EditMoneyField(int row, int col, std::uint8_t attr, std::string&
       key = click;
       done = true;
     } else {
-      const int entry = key != 0 ? textui::MenuItemAt(WithUpperChar(key), in.MouseCol, in.MouseRow)
-                                 : textui::MenuItemAt(in.MouseButtons, in.MouseCol, in.MouseRow);
-      if (entry >= 0 && key != textui::key::F1) {
+      const int entry =
+          key != 0 ? textui::MenuItemAt(textui::WithUpperChar(key), in.MouseCol, in.MouseRow)
+                   : textui::MenuItemAt(in.MouseButtons, in.MouseCol, in.MouseRow);
+      if (entry >= 0 && key != pc::kKeyF1) {
         key = static_cast<textui::KeyCode>(entry);
         done = true;
       }
     }
     if (!done) done = textui::IsFieldExitKey(key);
 
-    const std::uint8_t ch = CharOf(key);
+    const std::uint8_t ch = pc::KeyChar(key);
     if (ch != 0 && !done) {
       if (ch >= kFirstPrintable && ch <= kLastPrintable) {
         // No letter is allowed, so upper-casing cannot change the verdict.
@@ -117,7 +116,7 @@ textui::KeyCode EditMoneyField(int row, int col, std::uint8_t attr, std::string&
         typed = false;
         ShowBuffer(row, col, attr, buffer, width);
       }
-    } else if (key == textui::key::F1) {
+    } else if (key == pc::kKeyF1) {
       textui::ShowKeyHelp(textui::KeyHelpDataEntry);
       key = 0;
       done = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/vectors.h"
 
@@ -9,7 +10,7 @@ namespace textui {
 namespace {
 
 constexpr std::uint8_t kIretOpcode = 0xCF;
-constexpr std::uint8_t kShiftCtrlAlt = 0x0C;  // shift flag bits of Ctrl and Alt
+constexpr std::uint8_t kShiftCtrlAlt = pc::kShiftFlagCtrl | pc::kShiftFlagAlt;
 constexpr std::int32_t kRepeatTicks = 3;
 constexpr int kMouseCellPixels = 8;
 
@@ -68,7 +69,7 @@ KeyCode PollKey() {
   regs = {};
   KeyboardCall(0x02, regs);
   if ((regs.al() & kShiftCtrlAlt) == kShiftCtrlAlt) {
-    key |= key::CtrlAltBit;
+    key |= pc::kKeyCtrlAltBit;
   }
   return key;
 }

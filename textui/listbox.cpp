@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/keys.h"
 #include "textui/buttons.h"
 #include "textui/menubar.h"
 #include "textui/screen.h"
@@ -14,11 +15,6 @@ namespace textui {
 namespace {
 
 constexpr char kContinues = '\xAF';  // », the name goes on beyond the column
-
-KeyCode WithUpperChar(KeyCode key) {
-  const auto ch = static_cast<std::uint8_t>(key & 0xFF);
-  return ch >= 'a' && ch <= 'z' ? static_cast<KeyCode>(key - ('a' - 'A')) : key;
-}
 
 bool IsSlottedButtonKey(KeyCode key) {
   const ButtonState& buttons = Buttons();
@@ -34,12 +30,12 @@ bool IsSlottedButtonKey(KeyCode key) {
 
 bool EndsList(KeyCode key) {
   switch (key) {
-    case key::Esc:
-    case key::Enter:
-    case key::Tab:
-    case key::ShiftTab:
-    case key::Right:
-    case key::Left:
+    case pc::kKeyEsc:
+    case pc::kKeyEnter:
+    case pc::kKeyTab:
+    case pc::kKeyShiftTab:
+    case pc::kKeyRight:
+    case pc::kKeyLeft:
       return true;
     default:
       return IsSlottedButtonKey(key);
@@ -49,28 +45,28 @@ bool EndsList(KeyCode key) {
 // Moves the selection for a key; other keys leave it.
 void Move(KeyCode key, ListPosition& pos, int count) {
   switch (key) {
-    case key::Up:
+    case pc::kKeyUp:
       if (--pos.selected < pos.top) {
         --pos.top;
       }
       break;
-    case key::Down:
+    case pc::kKeyDown:
       if (++pos.selected >= pos.top + kListRows) {
         ++pos.top;
       }
       break;
-    case key::Home:
+    case pc::kKeyHome:
       pos = {};
       break;
-    case key::End:
+    case pc::kKeyEnd:
       pos.top = std::max(0, count - (kListRows - 1));
       pos.selected = count;
       break;
-    case key::PgUp:
+    case pc::kKeyPgUp:
       pos.selected -= kListRows;
       pos.top -= kListRows;
       break;
-    case key::PgDn:
+    case pc::kKeyPgDn:
       pos.selected += kListRows;
       pos.top += kListRows;
       break;
@@ -145,7 +141,7 @@ KeyCode ListBox(const ListBoxView& view, ListPosition& pos) {
           // One click selects a row, a click on the selected row takes it.
           const int line = pos.top + in.MouseRow - view.row;
           if (line == pos.selected) {
-            key = key::Enter;
+            key = pc::kKeyEnter;
           } else {
             pos.selected = line;
           }
@@ -163,7 +159,7 @@ KeyCode ListBox(const ListBoxView& view, ListPosition& pos) {
       key = in.LastKey;
       const KeyCode upper = WithUpperChar(key);
       const int entry = static_cast<std::int16_t>(upper) >= 4 ? MenuItemAt(upper, 0, 0) : -1;
-      if (entry >= 0 && upper != key::F1) {
+      if (entry >= 0 && upper != pc::kKeyF1) {
         result = static_cast<KeyCode>(entry);
         done = true;
       }
@@ -175,7 +171,7 @@ KeyCode ListBox(const ListBoxView& view, ListPosition& pos) {
       if (EndsList(key)) {
         result = key;
         done = true;
-      } else if (key == key::F1) {
+      } else if (key == pc::kKeyF1) {
         ShowKeyHelp(KeyHelpLoadSave);
       } else {
         Move(key, pos, count);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/keys.h"
 #include "textui/buttons.h"
 #include "textui/field_keys.h"
 #include "textui/frame.h"
@@ -14,8 +15,6 @@
 namespace textui {
 namespace {
 
-constexpr KeyCode kCtrlLeft = 0x7300;
-constexpr KeyCode kCtrlRight = 0x7400;
 constexpr std::uint8_t kFirstChar = 0x20;
 constexpr std::uint8_t kLastChar = 0xFE;
 
@@ -133,14 +132,14 @@ void PlaceCursor(Edit& e, int column) {
 }
 
 void React(Edit& e, KeyCode key, bool upperCase) {
-  const auto ch = static_cast<std::uint8_t>(key & 0xFF);
+  const std::uint8_t ch = pc::KeyChar(key);
   if (ch >= kFirstChar && ch <= kLastChar) {
     const bool lower = ch >= 'a' && ch <= 'z';
     TypeChar(e, static_cast<char>(upperCase && lower ? ch - ('a' - 'A') : ch));
     return;
   }
   switch (key) {
-    case key::Backspace:
+    case pc::kKeyBackspace:
       if (!e.buffer.empty() && e.pos > 1) {
         if (e.pos - 1 <= e.length()) {
           e.buffer.erase(static_cast<std::size_t>(e.pos - 2), 1);
@@ -149,40 +148,40 @@ void React(Edit& e, KeyCode key, bool upperCase) {
         Redraw(e);
       }
       break;
-    case key::Right:
+    case pc::kKeyRight:
       if (CursorRight(e)) {
         Redraw(e);
       }
       break;
-    case key::Left:
+    case pc::kKeyLeft:
       if (e.pos > 1) {
         CursorLeft(e);
         Redraw(e);
       }
       break;
-    case kCtrlRight:
+    case pc::kKeyCtrlRight:
       WordRight(e);
       Redraw(e);
       break;
-    case kCtrlLeft:
+    case pc::kKeyCtrlLeft:
       WordLeft(e);
       Redraw(e);
       break;
-    case key::Del:
+    case pc::kKeyDel:
       if (e.pos <= e.length()) {
         e.buffer.erase(static_cast<std::size_t>(e.pos - 1), 1);
         Redraw(e);
       }
       break;
-    case key::Home:
+    case pc::kKeyHome:
       e.pos = e.off = e.first = 1;
       Redraw(e);
       break;
-    case key::End:
+    case pc::kKeyEnd:
       End(e);
       Redraw(e);
       break;
-    case key::Ins:
+    case pc::kKeyIns:
       FieldEditors().InsertMode = !FieldEditors().InsertMode;
       SetEditCursor(FieldEditors().InsertMode);
       break;
@@ -226,7 +225,8 @@ KeyCode EditTextField(std::string_view label, std::string& text, int row, int co
 
     KeyCode click = 0;
     if ((in.MouseButtons & LeftButton) != 0) {
-      click = RectContains(in.MouseCol, in.MouseRow, Frame().WorkArea) ? ButtonAtMouse() : key::Esc;
+      click =
+          RectContains(in.MouseCol, in.MouseRow, Frame().WorkArea) ? ButtonAtMouse() : pc::kKeyEsc;
     }
     if (IsRegionCode(click)) {
       if (click != ownField) {
@@ -244,14 +244,14 @@ KeyCode EditTextField(std::string_view label, std::string& text, int row, int co
       const int entry = mouse || static_cast<std::int16_t>(code) >= 4
                             ? MenuItemAt(code, in.MouseCol, in.MouseRow)
                             : -1;
-      if (entry >= 0 && key != key::F1) {
+      if (entry >= 0 && key != pc::kKeyF1) {
         key = static_cast<KeyCode>(entry);
         done = true;
       }
       if (!done) {
         done = !mouse && IsFieldExitKey(key);
       }
-      if (!done && key == key::F1) {
+      if (!done && key == pc::kKeyF1) {
         ShowKeyHelp(KeyHelpTextEntry);
       } else if (!done) {
         React(e, key, upperCase);
@@ -263,7 +263,7 @@ KeyCode EditTextField(std::string_view label, std::string& text, int row, int co
     GotoRowCol(row, e.fieldCol + e.off - 1);
   }
 
-  if (key != key::Esc) {
+  if (key != pc::kKeyEsc) {
     text = e.buffer;
   }
   SetCursorShape(static_cast<std::uint8_t>(savedShape >> 8),

@@ -30,11 +30,6 @@ constexpr int kHelpMargin = 5;  // columns of the help window on either side of 
 
 ViewerState g_viewer;
 
-KeyCode WithUpperChar(KeyCode key) {
-  const auto ch = static_cast<std::uint8_t>(key & 0xFF);
-  return ch >= 'a' && ch <= 'z' ? static_cast<KeyCode>(key - ('a' - 'A')) : key;
-}
-
 // The longest start of line that shows at most room characters.
 std::string_view ClipVisible(std::string_view line, int room) {
   int shown = 0;
@@ -90,7 +85,7 @@ int ClickedKey(int& first, int last, bool& leaveForMenu) {
                         in.MouseCol <= screen.ScreenCols;
   if (key == 0 && onScreen) {
     const std::uint8_t ch = GetCellChar(in.MouseRow, in.MouseCol);
-    key = ch == kUpArrowChar ? key::Up : ch == kDownArrowChar ? key::Down : 0;
+    key = ch == kUpArrowChar ? pc::kKeyUp : ch == kDownArrowChar ? pc::kKeyDown : 0;
   }
   if (key == 0) {
     key = LegendKeyAt();
@@ -145,7 +140,7 @@ KeyCode ViewText(StringList list, int& topLine, std::string_view title, bool all
       key = ClickedKey(first, last, done);
     } else {
       key = WithUpperChar(in.LastKey);
-      done = key != key::F1 && MenuItemAt(static_cast<KeyCode>(key), 0, 0) >= 0;
+      done = key != pc::kKeyF1 && MenuItemAt(static_cast<KeyCode>(key), 0, 0) >= 0;
     }
     const std::optional<int> scrolled =
         done ? std::nullopt : ScrollFirst(static_cast<KeyCode>(key), first, page, last);
@@ -156,23 +151,23 @@ KeyCode ViewText(StringList list, int& topLine, std::string_view title, bool all
         case kTrackClick:  // the thumb was dragged
           first = std::clamp(first, 0, last);
           break;
-        case key::F1:
+        case pc::kKeyF1:
           ShowKeyHelp(KeyHelpView);
           break;
-        case key::F5:
+        case pc::kKeyF5:
           // Without printing F5 is simply ignored, not a wrong key.
           if (!allowPrint) {
             break;
           }
           if (printByCaller) {
-            result = key::F5;
+            result = pc::kKeyF5;
             done = true;
           } else {
             PrintText(list, title, !title.empty());
           }
           break;
-        case key::Esc:
-          result = key::Esc;
+        case pc::kKeyEsc:
+          result = pc::kKeyEsc;
           done = true;
           break;
         default:

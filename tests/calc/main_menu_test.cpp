@@ -162,7 +162,7 @@ TEST_F(MainMenuTest, QuitWithSavingStays) {
   bool dialog = false;
   input.Then([&dialog] { dialog = OnScreen("Save data file"); });
   Keys(input, "Esc");
-  EXPECT_EQ(calc::RunMenuAction(calc::ItemQuit), textui::key::Esc);
+  EXPECT_EQ(calc::RunMenuAction(calc::ItemQuit), pc::kKeyEsc);
   EXPECT_TRUE(dialog);
   EXPECT_TRUE(calc::App().DataChanged);
 }

@@ -34,7 +34,7 @@ TEST_F(SavingFromQuitTest, TheMenuPointerComesBack) {
     inverse = pc::Machine().mouse.screen_mask == textui::PointerInverse.screenMask;
   });
   Keys(input, "Esc");
-  EXPECT_EQ(calc::RunMenuAction(calc::ItemQuit), textui::key::Esc);
+  EXPECT_EQ(calc::RunMenuAction(calc::ItemQuit), pc::kKeyEsc);
   EXPECT_TRUE(inverse);
   EXPECT_EQ(pc::Machine().mouse.screen_mask, textui::PointerDiamond.screenMask);
   EXPECT_EQ(pc::Machine().mouse.cursor_mask, textui::PointerDiamond.cursorMask);
