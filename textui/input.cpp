@@ -19,6 +19,7 @@ constexpr std::uint8_t kSpeakerGates = 0x03;
 constexpr std::uint16_t kTimerControl = 0x43;
 constexpr std::uint16_t kTimerChannel2 = 0x42;
 constexpr std::uint8_t kChannel2SquareWave = 0xB6;
+// Tone divisors come from 1,193,180 Hz, not pc::kTimerClockHz: each tone keeps its divisor.
 constexpr std::int32_t kSpeakerClockHz = 1193180;
 constexpr int kLowestTone = 19;  // lower tones do not fit a 16-bit divisor
 constexpr int kBeepHz = 1100;
@@ -176,10 +177,8 @@ void WaitPressRelease() {
 }
 
 // The stand-in PC measures time directly, so there is no loop to count:
-// the delay is reckoned in timer clock periods.
-void CalibrateDelay() {
-  g_input.DelayPerMs = static_cast<std::uint16_t>(pc::MillisecondsToTicks(1));
-}
+// Delay reckons in timer clock periods.
+void CalibrateDelay() {}
 
 void Delay(int ms) {
   if (ms > 0) {

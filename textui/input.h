@@ -33,7 +33,6 @@ struct InputState {
   bool MouseShown = false;
   bool ReturnedHeld = false;  // the last WaitInput ended on a button still held
   std::uint32_t StartTick = 0;
-  std::uint16_t DelayPerMs = 0;  // timer clock periods in one millisecond
 };
 
 // The one input state; a test resets it with `Input() = {}`.

@@ -177,7 +177,6 @@ TEST_F(InputTest, DelayBusyWaitsEmulatedTime) {
   Delay(10);
   EXPECT_EQ(pc::Now() - start, pc::MillisecondsToTicks(10));
   CalibrateDelay();
-  EXPECT_EQ(Input().DelayPerMs, 1193);
 }
 
 TEST_F(InputTest, SpeakerTones) {
