@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "platform/keys.h"
-#include "textui/buttons.h"
 #include "textui/field_keys.h"
 #include "textui/frame.h"
-#include "textui/menubar.h"
 #include "textui/screen.h"
 #include "textui/strings.h"
 #include "textui/texts.h"
+#include "textui/user_action.h"
 #include "textui/viewer.h"
 
 namespace textui {
@@ -191,10 +190,6 @@ void React(Edit& e, KeyCode key, bool upperCase) {
   }
 }
 
-bool IsRegionCode(KeyCode code) {
-  return code >= kHitRegionCode && code < kHitRegionCode + kMaxHitRegions;
-}
-
 }  // namespace
 
 KeyCode EditTextField(std::string_view label, std::string& text, int row, int column,
@@ -215,50 +210,35 @@ KeyCode EditTextField(std::string_view label, std::string& text, int row, int co
   Redraw(e);
   GotoRowCol(row, e.fieldCol);
 
-  const KeyCode ownField = static_cast<KeyCode>(kHitRegionCode + fieldIndex);
+  const ActionContext context{.isExitKey = IsFieldExitKey,
+                              .typesCharacters = true,
+                              .buttonsLive = true,
+                              .ownRegion = fieldIndex,
+                              .keyBeforeBareClick = true,
+                              .menuClicks = MenuClicks::Any};
   KeyCode key = 0;
   for (bool done = false; !done;) {
-    WaitInput(true, false);
-    const InputState& in = Input();
-    key = in.LastKey;
-    const bool mouse = key == 0;
-
-    KeyCode click = 0;
-    if ((in.MouseButtons & LeftButton) != 0) {
-      click =
-          RectContains(in.MouseCol, in.MouseRow, Frame().WorkArea) ? ButtonAtMouse() : pc::kKeyEsc;
-    }
-    if (IsRegionCode(click)) {
-      if (click != ownField) {
-        key = click;
-        done = true;
-      } else if (in.MouseCol >= e.fieldCol && in.MouseCol < e.fieldCol + e.width) {
-        PlaceCursor(e, in.MouseCol);
-        Redraw(e);
-      }
-    } else if (click != 0) {
-      key = click;
+    const UserAction action = ReadUserAction(context);
+    if (action.LeftClick() && !RectContains(action.col, action.row, Frame().WorkArea)) {
+      key = pc::kKeyEsc;  // a click outside the work area cancels the edit
+      done = true;
+    } else if (action.EndsEdit()) {
+      key = action.code;
       done = true;
     } else {
-      const KeyCode code = mouse ? in.MouseButtons : static_cast<KeyCode>(key & 0xFF00);
-      const int entry = mouse || static_cast<std::int16_t>(code) >= 4
-                            ? MenuItemAt(code, in.MouseCol, in.MouseRow)
-                            : -1;
-      if (entry >= 0 && key != pc::kKeyF1) {
-        key = static_cast<KeyCode>(entry);
-        done = true;
-      }
-      if (!done) {
-        done = !mouse && IsFieldExitKey(key);
-      }
-      if (!done && key == pc::kKeyF1) {
+      if (action.kind == ActionKind::FieldClick) {
+        if (action.col >= e.fieldCol && action.col < e.fieldCol + e.width) {
+          PlaceCursor(e, action.col);
+          Redraw(e);
+        }
+      } else if (action.kind == ActionKind::Help) {
         ShowKeyHelp(KeyHelpTextEntry);
-      } else if (!done) {
-        React(e, key, upperCase);
+      } else {
+        React(e, action.key, upperCase);  // a click on nothing beeps
       }
-    }
-    if (mouse && !done) {
-      WaitMouseRelease();
+      if (action.key == 0) {
+        WaitMouseRelease();
+      }
     }
     GotoRowCol(row, e.fieldCol + e.off - 1);
   }

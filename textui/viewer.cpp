@@ -12,6 +12,7 @@
 #include "textui/print.h"
 #include "textui/screen.h"
 #include "textui/texts.h"
+#include "textui/user_action.h"
 #include "textui/wrap.h"
 
 namespace textui {
@@ -133,14 +134,15 @@ KeyCode ViewText(StringList list, int& topLine, std::string_view title, bool all
       DrawLines(win, lines, first);
       shown = first;
     }
-    WaitInput(true, false);
-    const InputState& in = Input();
+    // The menu is looked at for a click only after the viewer's own targets.
+    const UserAction action = ReadUserAction({.menuClicks = MenuClicks::None});
     int key = 0;
-    if ((in.MouseButtons & LeftButton) != 0) {
-      key = ClickedKey(first, last, done);
+    if (action.kind == ActionKind::MenuEntry) {
+      done = true;
+    } else if (action.kind == ActionKind::Click) {
+      key = action.LeftClick() ? ClickedKey(first, last, done) : 0;
     } else {
-      key = WithUpperChar(in.LastKey);
-      done = key != pc::kKeyF1 && MenuItemAt(static_cast<KeyCode>(key), 0, 0) >= 0;
+      key = action.code;
     }
     const std::optional<int> scrolled =
         done ? std::nullopt : ScrollFirst(static_cast<KeyCode>(key), first, page, last);
