@@ -54,7 +54,7 @@ textui::KeyCode ShowAnalysis() {
       BuildDocument(buffer, DocumentForm::Screen);
       key = textui::ViewText(buffer.Lines(), top, App().AboutTitle, true, true);
     }
-    if (key != textui::key::F5) return key;
+    if (key != pc::kKeyF5) return key;
     const textui::KeyCode answer = Ask(textui::MsgWhereToPrint);
     if (answer == kAnswerPrinter) {
       PrintReport();
@@ -77,7 +77,7 @@ void WriteReportFile() {
       textui::FileDialog(0, app.DialogColumn, kDialogAttr, kDialogHiliteAttr, kReportMask,
                          app.CurrentDir, app.ReportFileName, kReportTitle, 0);
   textui::SetPlaceholderFile(app.ReportFileName);
-  if (key != textui::key::Enter) return;
+  if (key != pc::kKeyEnter) return;
 
   textui::TextBuffer buffer;
   BuildDocument(buffer, DocumentForm::File);

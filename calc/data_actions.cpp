@@ -74,7 +74,7 @@ bool ReadRecords(std::uint16_t handle) {
 
 textui::KeyCode SaveDataFile() {
   const textui::KeyCode key = DataFileDialog(kSaveTitle);
-  if (key == textui::key::Enter) {
+  if (key == pc::kKeyEnter) {
     textui::SetPlaceholderFile(App().DataFileName);
     WriteDataFile(App().CurrentDir, App().DataFileName);
   }
@@ -83,7 +83,7 @@ textui::KeyCode SaveDataFile() {
 
 textui::KeyCode LoadDataFile() {
   const textui::KeyCode key = DataFileDialog(kLoadTitle);
-  if (key == textui::key::Enter) {
+  if (key == pc::kKeyEnter) {
     textui::SetPlaceholderFile(App().DataFileName);
     if (ReadDataFile(App().CurrentDir, App().DataFileName)) App().DataChanged = false;
   }

@@ -1,6 +1,5 @@
 #include "calc/disk_check.h"
 
-#include "calc/key_case.h"
 #include "textui/errortext.h"
 #include "textui/msgbox.h"
 #include "textui/ui_text.h"
@@ -32,7 +31,7 @@ bool RepeatUntilDone(const std::function<std::uint16_t()>& operation) {
 }
 
 textui::KeyCode Ask(textui::StringList message) {
-  return WithUpperChar(textui::MessageBox(0, 0, message, true, false));
+  return textui::WithUpperChar(textui::MessageBox(0, 0, message, true, false));
 }
 
 }  // namespace calc

@@ -191,18 +191,17 @@ textui::KeyCode EditGroupScreen(GroupIndex group, std::string_view title) {
 
     if (IsFieldClick(key)) {
       f = key - kFieldClick + 1;
-    } else if (key == textui::key::Up) {
+    } else if (key == pc::kKeyUp) {
       --f;
-    } else if (key == textui::key::Down || key == textui::key::Tab ||
-               (key == textui::key::Enter && !rejected)) {
+    } else if (key == pc::kKeyDown || key == pc::kKeyTab || (key == pc::kKeyEnter && !rejected)) {
       ++f;
     }
     if (f < 1) f = last;
     if (f > last) f = 1;
 
-    if (key == kKeyF7) key = textui::key::PgDn;
-    if (key == kKeyF8) key = textui::key::PgUp;
-    if (key == textui::key::PgUp || key == textui::key::PgDn || key < textui::kMenuEntries) break;
+    if (key == pc::kKeyF7) key = pc::kKeyPgDn;
+    if (key == pc::kKeyF8) key = pc::kKeyPgUp;
+    if (key == pc::kKeyPgUp || key == pc::kKeyPgDn || key < textui::kMenuEntries) break;
   }
 
   exitKeys = savedKeys;

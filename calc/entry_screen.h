@@ -13,15 +13,11 @@
 
 namespace calc {
 
-inline constexpr textui::KeyCode kKeyF7 = 0x4100;
-inline constexpr textui::KeyCode kKeyF8 = 0x4200;
-
 // The keys that end an edit while an entry screen is open; Escape is not
 // among them, so that it resets the field instead.
 inline constexpr std::array<textui::KeyCode, 9> EntryExitKeys{
-    textui::key::Up, textui::key::Down, textui::key::Enter, textui::key::Tab,
-    textui::key::F1, textui::key::PgUp, textui::key::PgDn,  kKeyF7,
-    kKeyF8};
+    pc::kKeyUp,   pc::kKeyDown, pc::kKeyEnter, pc::kKeyTab, pc::kKeyF1,
+    pc::kKeyPgUp, pc::kKeyPgDn, pc::kKeyF7,    pc::kKeyF8};
 
 // Runs the entry screen of a group from its first field and returns the key
 // that ended it: PgDn (also for F7), PgUp (also for F8) or the index of a

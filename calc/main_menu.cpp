@@ -8,7 +8,6 @@
 #include "calc/disk_check.h"
 #include "calc/entry_screen.h"
 #include "calc/groups.h"
-#include "calc/key_case.h"
 #include "calc/title_screen.h"
 #include "textui/about_text.h"
 #include "textui/frame.h"
@@ -22,8 +21,6 @@
 namespace calc {
 namespace {
 
-namespace key = textui::key;
-
 constexpr textui::KeyCode kNo = 0x314E;
 constexpr int kAssetScreens = 4;
 constexpr int kLiabilityScreens = 3;
@@ -31,7 +28,8 @@ constexpr std::array<GroupIndex, kAssetScreens> kAssetGroups{CashGroup, FixedGro
                                                              EquityGroup};
 constexpr std::array<GroupIndex, kLiabilityScreens> kLiabilityGroups{ShortTermGroup, LongTermGroup,
                                                                      OtherGroup};
-constexpr std::array<textui::KeyCode, 4> kMenuMoveKeys{key::Up, key::Down, key::Home, key::End};
+constexpr std::array<textui::KeyCode, 4> kMenuMoveKeys{pc::kKeyUp, pc::kKeyDown, pc::kKeyHome,
+                                                       pc::kKeyEnd};
 constexpr int kDialogWidth = 39;
 constexpr std::string_view kHelpTitle = "Help";
 
@@ -42,8 +40,8 @@ int RunEntryScreens(const std::array<GroupIndex, N>& groups, int& screen) {
   for (;;) {
     const GroupIndex group = groups[static_cast<std::size_t>(screen)];
     const textui::KeyCode k = EditGroupScreen(group, kGroupTitles[group].screen);
-    if (k == key::PgDn || k == key::PgUp) {
-      const int step = k == key::PgDn ? 1 : -1;
+    if (k == pc::kKeyPgDn || k == pc::kKeyPgUp) {
+      const int step = k == pc::kKeyPgDn ? 1 : -1;
       screen = textui::WrapRange(0, static_cast<std::int16_t>(screen + step),
                                  static_cast<std::int16_t>(N - 1));
       continue;
@@ -138,7 +136,8 @@ void RunMainMenu() {
   int result = kResultNone;
   while (result != kResultQuit) {
     textui::WaitInput(true, false);
-    const textui::KeyCode code = in.LastKey != 0 ? WithUpperChar(in.LastKey) : in.MouseButtons;
+    const textui::KeyCode code =
+        in.LastKey != 0 ? textui::WithUpperChar(in.LastKey) : in.MouseButtons;
     const int chosen = textui::MenuHandleInput(code, in.MouseCol, in.MouseRow);
     if (chosen >= textui::kMenuChosen) {
       result = RunMenuAction(chosen - textui::kMenuChosen);

@@ -2,27 +2,25 @@
 
 #include <string_view>
 
-#include "calc/key_case.h"
+#include "platform/keys.h"
 #include "textui/buttons.h"
 #include "textui/field_keys.h"
 #include "textui/frame.h"
-#include "textui/menubar.h"
 #include "textui/screen.h"
 #include "textui/texts.h"
+#include "textui/user_action.h"
 #include "textui/viewer.h"
 
 namespace calc {
 namespace {
 
 constexpr std::string_view kAllowed = "0123456789.,";
-constexpr std::uint8_t kBackspace = 0x08;
-constexpr std::uint8_t kEscape = 0x1B;
+constexpr std::uint8_t kBackspace = pc::KeyChar(pc::kKeyBackspace);
+constexpr std::uint8_t kEscape = pc::KeyChar(pc::kKeyEsc);
 constexpr std::uint8_t kFirstPrintable = 0x20;
 constexpr std::uint8_t kLastPrintable = 0x7F;
 
 MoneyFieldState g_fields;
-
-std::uint8_t CharOf(textui::KeyCode key) { return static_cast<std::uint8_t>(key & 0xFF); }
 
 // Right-aligned: blanks in front, or only the last `width` characters.
 void ShowBuffer(int row, int col, std::uint8_t attr, const std::string& buffer, int width) {
@@ -56,41 +54,34 @@ textui::KeyCode EditMoneyField(int row, int col, std::uint8_t attr, std::string&
   const int cursorCol = col + width - 1;
   textui::GotoRowCol(row, cursorCol);
 
-  const textui::InputState& in = textui::Input();
+  const textui::ActionContext context{.isExitKey = textui::IsFieldExitKey,
+                                      .buttonsLive = true,
+                                      .keyBeforeBareClick = true,
+                                      .menuClicks = textui::MenuClicks::Any};
   textui::KeyCode key = 0;
-  bool done = false;
-  while (!done) {
-    textui::WaitInput(true, false);
-    key = in.LastKey;
-    textui::KeyCode click = 0;
-    if ((in.MouseButtons & textui::LeftButton) != 0) {
-      click = textui::ButtonAtMouse();
-      if (click != 0) {
-        textui::FocusButtonForKey(click);
+  for (bool done = false; !done;) {
+    const textui::UserAction action = textui::ReadUserAction(context);
+    textui::KeyCode fieldClick = 0;
+    if (action.LeftClick()) {
+      if (action.kind == textui::ActionKind::Button) {
+        textui::FocusButtonForKey(action.code);
       } else {
-        click = FieldAtMouse();
+        fieldClick = FieldAtMouse();
       }
       textui::WaitMouseRelease();
     }
 
-    if (IsFieldClick(click)) {
-      key = click;
-      done = click != kFieldClick + field;
-    } else if (click != 0) {
-      key = click;
+    if (fieldClick != 0) {
+      key = fieldClick;
+      done = fieldClick != kFieldClick + field;
+    } else if (action.code == pc::kKeyF1) {
+      // F1 typed or its button clicked, even where F1 is an exit key.
+      textui::ShowKeyHelp(textui::KeyHelpDataEntry);
+    } else if (action.EndsEdit()) {
+      key = action.code;
       done = true;
-    } else {
-      const int entry = key != 0 ? textui::MenuItemAt(WithUpperChar(key), in.MouseCol, in.MouseRow)
-                                 : textui::MenuItemAt(in.MouseButtons, in.MouseCol, in.MouseRow);
-      if (entry >= 0 && key != textui::key::F1) {
-        key = static_cast<textui::KeyCode>(entry);
-        done = true;
-      }
-    }
-    if (!done) done = textui::IsFieldExitKey(key);
-
-    const std::uint8_t ch = CharOf(key);
-    if (ch != 0 && !done) {
+    } else if (const std::uint8_t ch = pc::KeyChar(action.key);
+               action.kind == textui::ActionKind::Key && ch != 0) {
       if (ch >= kFirstPrintable && ch <= kLastPrintable) {
         // No letter is allowed, so upper-casing cannot change the verdict.
         const char c = static_cast<char>(ch);
@@ -118,11 +109,7 @@ textui::KeyCode EditMoneyField(int row, int col, std::uint8_t attr, std::string&
         typed = false;
         ShowBuffer(row, col, attr, buffer, width);
       }
-    } else if (key == textui::key::F1) {
-      textui::ShowKeyHelp(textui::KeyHelpDataEntry);
-      key = 0;
-      done = false;
-    } else if (!done) {
+    } else {
       textui::EntryBeep();
     }
     textui::GotoRowCol(row, cursorCol);

@@ -9,6 +9,7 @@
 #include "game/input.h"
 #include "game/popups.h"
 #include "game/textmode.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/vectors.h"
 
@@ -97,7 +98,7 @@ std::uint8_t CriticalErrorPrompt(std::string_view text, int mode) {
   std::uint8_t answer = kNoAnswer;
   while (answer == kNoAnswer) {
     while (!KeyWaiting()) pc::Halt();
-    const auto key = static_cast<unsigned char>(ReadKeyWord());
+    const std::uint8_t key = pc::KeyChar(ReadKeyWord());
     answer = AnswerOf(static_cast<char>(std::toupper(key)), mode);
   }
 

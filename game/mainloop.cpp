@@ -8,17 +8,12 @@
 #include "game/input.h"
 #include "game/play.h"
 #include "game/screenservices.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 
 namespace game {
 
 namespace {
-
-constexpr std::uint8_t kF1 = 0x3B;
-constexpr std::uint8_t kF2 = 0x3C;
-constexpr std::uint8_t kF4 = 0x3E;
-constexpr std::uint8_t kF6 = 0x40;
-constexpr std::uint8_t kF9 = 0x43;
 
 constexpr int kPanelLeft = 76;
 constexpr int kPanelTop = 80;
@@ -32,24 +27,24 @@ void ReadKey() {
   GlobalsState& game = Game();
   game.KeyHit = true;
   const std::uint16_t key = ReadKeyWord();
-  const auto character = static_cast<std::uint8_t>(key);
+  const std::uint8_t character = pc::KeyChar(key);
   const bool extended = character == 0;
-  game.KeyCode = extended ? static_cast<std::uint8_t>(key >> 8) : character;
+  game.KeyCode = extended ? pc::ScanCode(key) : character;
   if (extended) {
     switch (game.KeyCode) {
-      case kF1:
+      case pc::ScanCode(pc::kKeyF1):
         RunAction(Action::Help);
         break;
-      case kF2:
+      case pc::ScanCode(pc::kKeyF2):
         RunAction(Action::Sound);
         break;
-      case kF4:
+      case pc::ScanCode(pc::kKeyF4):
         RunAction(Action::NewGame);
         break;
-      case kF6:
+      case pc::ScanCode(pc::kKeyF6):
         RunAction(Action::Scores);
         break;
-      case kF9:
+      case pc::ScanCode(pc::kKeyF9):
         RunAction(Action::About);
         break;
       default:
@@ -130,10 +125,9 @@ void MainLoop() {
 }
 
 void HostQuit(pc::QuitReason reason) {
-  constexpr std::uint16_t kEscKeyWord = 0x011B;
   if (reason == pc::QuitReason::Close && !Game().CloseAsked) {
     Game().CloseAsked = true;
-    pc::PushKey(kEscKeyWord);
+    pc::PushKey(pc::kKeyEsc);
     return;
   }
   GameExit();

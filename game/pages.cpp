@@ -9,18 +9,19 @@
 #include "game/pictures.h"
 #include "game/popups.h"
 #include "game/screenservices.h"
+#include "platform/keys.h"
 
 namespace game {
 
 namespace {
 
-constexpr std::uint8_t kSpaceKey = 32;
-constexpr std::uint8_t kHomeKey = 0x47;
-constexpr std::uint8_t kUpKey = 0x48;
-constexpr std::uint8_t kPgUpKey = 0x49;
-constexpr std::uint8_t kEndKey = 0x4F;
-constexpr std::uint8_t kDownKey = 0x50;
-constexpr std::uint8_t kPgDnKey = 0x51;
+constexpr std::uint8_t kSpaceKey = pc::KeyChar(pc::kKeySpace);
+constexpr std::uint8_t kHomeKey = pc::ScanCode(pc::kKeyHome);
+constexpr std::uint8_t kUpKey = pc::ScanCode(pc::kKeyUp);
+constexpr std::uint8_t kPgUpKey = pc::ScanCode(pc::kKeyPgUp);
+constexpr std::uint8_t kEndKey = pc::ScanCode(pc::kKeyEnd);
+constexpr std::uint8_t kDownKey = pc::ScanCode(pc::kKeyDown);
+constexpr std::uint8_t kPgDnKey = pc::ScanCode(pc::kKeyPgDn);
 constexpr std::uint16_t kRightButton = 0x0002;
 
 constexpr int kAboutBoxY = 10;
@@ -36,8 +37,8 @@ PagesState g_pages;
 std::uint8_t PageCommand() {
   const KeyOrClick input = WaitForKeyOrClick();
   if (input.key == 0) return (input.buttons & kRightButton) != 0 ? kEscKey : kPgDnKey;
-  const auto character = static_cast<std::uint8_t>(input.key);
-  return character != 0 ? character : static_cast<std::uint8_t>(input.key >> 8);
+  const std::uint8_t character = pc::KeyChar(input.key);
+  return character != 0 ? character : pc::ScanCode(input.key);
 }
 
 void DrawGameName() {

@@ -12,17 +12,18 @@
 #include "game/input.h"
 #include "game/random.h"
 #include "game/screenservices.h"
+#include "platform/keys.h"
 
 namespace game {
 
 namespace {
 
 // Steering compares the key byte only, so 'K' steers like Left.
-constexpr std::uint8_t kZapKey = 0x20;
-constexpr std::uint8_t kLeftKey = 0x4B;
-constexpr std::uint8_t kRightKey = 0x4D;
-constexpr std::uint8_t kUpKey = 0x48;
-constexpr std::uint8_t kDownKey = 0x50;
+constexpr std::uint8_t kZapKey = pc::KeyChar(pc::kKeySpace);
+constexpr std::uint8_t kLeftKey = pc::ScanCode(pc::kKeyLeft);
+constexpr std::uint8_t kRightKey = pc::ScanCode(pc::kKeyRight);
+constexpr std::uint8_t kUpKey = pc::ScanCode(pc::kKeyUp);
+constexpr std::uint8_t kDownKey = pc::ScanCode(pc::kKeyDown);
 
 constexpr int kRescanStart = 26;
 constexpr int kBoxWidth = 300;

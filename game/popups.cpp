@@ -7,6 +7,7 @@
 #include "game/graphics.h"
 #include "game/input.h"
 #include "game/screenservices.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 
 namespace game {
@@ -19,8 +20,8 @@ constexpr int kQuestionTextX = 29;
 constexpr int kQuestionTextY = 10;
 constexpr std::uint16_t kLeftButton = 0x0001;
 constexpr std::uint16_t kRightButton = 0x0002;
-constexpr std::uint8_t kBackspaceKey = 8;
-constexpr std::uint8_t kLineFeedKey = 10;
+constexpr std::uint8_t kBackspaceKey = pc::KeyChar(pc::kKeyBackspace);
+constexpr std::uint8_t kLineFeedKey = pc::KeyChar(pc::kKeyCtrlEnter);
 
 PopUpsState g_popups;
 
@@ -149,7 +150,7 @@ char AskYesNo(std::string_view text) {
     if (input.key == 0) {
       answer = (input.buttons & kRightButton) != 0 ? 'N' : 'Y';
     } else {
-      answer = static_cast<char>(std::toupper(input.key & 0xFF));
+      answer = static_cast<char>(std::toupper(pc::KeyChar(input.key)));
     }
   }
   engine::MouseHide();
@@ -172,7 +173,7 @@ std::uint8_t ReadLine(int x, int y, std::string& text, int max_length, std::uint
   std::uint8_t ended = 0;
   while (ended == 0) {
     while (!KeyWaiting()) pc::Halt();
-    const auto key = static_cast<std::uint8_t>(ReadKeyWord());
+    const std::uint8_t key = pc::KeyChar(ReadKeyWord());
     if (key == 0 || key == kLineFeedKey) continue;  // extended keys and line feeds
     if (key == kEnterKey || key == kEscKey) {
       ended = key;

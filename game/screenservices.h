@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keys.h"
+
 namespace game {
 
 struct PictureSize {
@@ -57,8 +59,8 @@ inline constexpr int kCardBackPicture = 54;
 inline constexpr int kFirstDigitPicture = 58;
 inline constexpr int kFirstHandNamePicture = 66;  // + hand class 2-9
 
-// Key codes of the pop-ups' answers.
-inline constexpr std::uint8_t kEnterKey = 13;
-inline constexpr std::uint8_t kEscKey = 27;
+// Key codes of the pop-ups' answers: the keys' characters.
+inline constexpr std::uint8_t kEnterKey = pc::KeyChar(pc::kKeyEnter);
+inline constexpr std::uint8_t kEscKey = pc::KeyChar(pc::kKeyEsc);
 
 }  // namespace game

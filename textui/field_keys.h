@@ -27,8 +27,8 @@ struct FieldKeyTable {
 
 inline constexpr FieldKeyTable kStandardExitKeys{
     kFieldExitCapacity,
-    {key::Tab, key::ShiftTab, key::Esc, key::Enter, key::PgUp, key::PgDn, key::Up, key::Down,
-     kNoKey, kNoKey}};
+    {pc::kKeyTab, pc::kKeyShiftTab, pc::kKeyEsc, pc::kKeyEnter, pc::kKeyPgUp, pc::kKeyPgDn,
+     pc::kKeyUp, pc::kKeyDown, kNoKey, kNoKey}};
 
 struct FieldEditState {
   FieldKeyTable FieldExitKeys = kStandardExitKeys;

@@ -164,11 +164,11 @@ void Draw(Dialog& d) {
 KeyCode Translate(const Dialog& d, KeyCode key) {
   if (key == d.acceptKey) {
     PressButton(d.acceptIndex);
-    return key::Enter;
+    return pc::kKeyEnter;
   }
   if (key == d.cancelKey) {
     PressButton(ButtonAltCancel);
-    return key::Esc;
+    return pc::kKeyEsc;
   }
   return key;
 }
@@ -212,7 +212,7 @@ KeyCode RunPath(Dialog& d) {
   if (IsButtonKey(d, key) || key < kMenuKeys) {
     return EndWith(d, key);
   }
-  if (key != key::Enter) {
+  if (key != pc::kKeyEnter) {
     return key;
   }
   // Blanks can belong to a host directory's name: only the outer ones go.
@@ -242,7 +242,7 @@ KeyCode RunMask(Dialog& d) {
   if (key == d.acceptKey || translated < kMenuKeys) {
     return EndWith(d, translated);
   }
-  return translated == key::Enter ? 0 : translated;
+  return translated == pc::kKeyEnter ? 0 : translated;
 }
 
 KeyCode RunName(Dialog& d) {
@@ -272,7 +272,7 @@ KeyCode RunDirs(Dialog& d) {
   if (IsButtonKey(d, key) || key < kMenuKeys) {
     return EndWith(d, key);
   }
-  if (key != key::Enter) {
+  if (key != pc::kKeyEnter) {
     return key;
   }
   const std::string entry = FileLists().DirList[static_cast<std::size_t>(d.dirs.selected)];
@@ -296,7 +296,7 @@ KeyCode RunFiles(Dialog& d) {
     return EndWith(d, key);
   }
   const KeyCode translated = Translate(d, key);
-  if (translated == key::Enter) {
+  if (translated == pc::kKeyEnter) {
     select(d.files.selected);
   }
   return translated;
@@ -321,19 +321,19 @@ KeyCode RunPart(Dialog& d) {
 KeyCode FocusLoop(Dialog& d) {
   for (;;) {
     const KeyCode key = RunPart(d);
-    if (d.ended || key == key::Enter || key == key::Esc) {
+    if (d.ended || key == pc::kKeyEnter || key == pc::kKeyEsc) {
       d.ended = false;
       return key;
     }
     switch (key) {
-      case key::Up:
-      case key::ShiftTab:
-      case key::Left:
+      case pc::kKeyUp:
+      case pc::kKeyShiftTab:
+      case pc::kKeyLeft:
         d.focus = Step(d, d.focus, -1);
         break;
-      case key::Down:
-      case key::Right:
-      case key::Tab:
+      case pc::kKeyDown:
+      case pc::kKeyRight:
+      case pc::kKeyTab:
         d.focus = Step(d, d.focus, +1);
         break;
       default:
@@ -432,7 +432,7 @@ KeyCode FileDialog(int row, int col, std::uint8_t normalAttr, std::uint8_t hilit
   KeyCode result = 0;
   for (;;) {
     result = Translate(d, FocusLoop(d));
-    if (result != key::Enter || !d.name.empty()) {
+    if (result != pc::kKeyEnter || !d.name.empty()) {
       break;
     }
     Beep();  // there is no file without a name
@@ -442,7 +442,7 @@ KeyCode FileDialog(int row, int col, std::uint8_t normalAttr, std::uint8_t hilit
   FileLists().DirList.clear();
   FileLists().FileList.clear();
   WaitMouseRelease();
-  if (result == key::Enter) {
+  if (result == pc::kKeyEnter) {
     FinishName(d);
   } else {
     name = nameAsGiven;  // only an accepted dialog names a file

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/vectors.h"
 
@@ -9,7 +10,7 @@ namespace textui {
 namespace {
 
 constexpr std::uint8_t kIretOpcode = 0xCF;
-constexpr std::uint8_t kShiftCtrlAlt = 0x0C;  // shift flag bits of Ctrl and Alt
+constexpr std::uint8_t kShiftCtrlAlt = pc::kShiftFlagCtrl | pc::kShiftFlagAlt;
 constexpr std::int32_t kRepeatTicks = 3;
 constexpr int kMouseCellPixels = 8;
 
@@ -18,6 +19,7 @@ constexpr std::uint8_t kSpeakerGates = 0x03;
 constexpr std::uint16_t kTimerControl = 0x43;
 constexpr std::uint16_t kTimerChannel2 = 0x42;
 constexpr std::uint8_t kChannel2SquareWave = 0xB6;
+// Tone divisors come from 1,193,180 Hz, not pc::kTimerClockHz: each tone keeps its divisor.
 constexpr std::int32_t kSpeakerClockHz = 1193180;
 constexpr int kLowestTone = 19;  // lower tones do not fit a 16-bit divisor
 constexpr int kBeepHz = 1100;
@@ -69,7 +71,7 @@ KeyCode PollKey() {
   regs = {};
   KeyboardCall(0x02, regs);
   if ((regs.al() & kShiftCtrlAlt) == kShiftCtrlAlt) {
-    key |= key::CtrlAltBit;
+    key |= pc::kKeyCtrlAltBit;
   }
   return key;
 }
@@ -176,10 +178,8 @@ void WaitPressRelease() {
 }
 
 // The stand-in PC measures time directly, so there is no loop to count:
-// the delay is reckoned in timer clock periods.
-void CalibrateDelay() {
-  g_input.DelayPerMs = static_cast<std::uint16_t>(pc::MillisecondsToTicks(1));
-}
+// Delay reckons in timer clock periods.
+void CalibrateDelay() {}
 
 void Delay(int ms) {
   if (ms > 0) {

@@ -6,33 +6,19 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/keys.h"
+
 namespace textui {
 
-// The BIOS keyboard word: scan code * 256 + character. Bit 15 is set on a
-// key read while Ctrl and Alt are both held.
+// A key as the BIOS gives it (platform/keys.h), with kKeyCtrlAltBit set on
+// a key read while Ctrl and Alt are both held.
 using KeyCode = std::uint16_t;
 
-namespace key {
-inline constexpr KeyCode Esc = 0x011B;
-inline constexpr KeyCode Enter = 0x1C0D;
-inline constexpr KeyCode Tab = 0x0F09;
-inline constexpr KeyCode ShiftTab = 0x0F00;
-inline constexpr KeyCode Backspace = 0x0E08;
-inline constexpr KeyCode F1 = 0x3B00;
-inline constexpr KeyCode F5 = 0x3F00;
-inline constexpr KeyCode Up = 0x4800;
-inline constexpr KeyCode Down = 0x5000;
-inline constexpr KeyCode Left = 0x4B00;
-inline constexpr KeyCode Right = 0x4D00;
-inline constexpr KeyCode Home = 0x4700;
-inline constexpr KeyCode End = 0x4F00;
-inline constexpr KeyCode PgUp = 0x4900;
-inline constexpr KeyCode PgDn = 0x5100;
-inline constexpr KeyCode Ins = 0x5200;
-inline constexpr KeyCode Del = 0x5300;
-inline constexpr KeyCode Space = 0x3920;
-inline constexpr KeyCode CtrlAltBit = 0x8000;
-}  // namespace key
+// The key with its character upper-cased, as hot keys are compared.
+constexpr KeyCode WithUpperChar(KeyCode key) {
+  const std::uint8_t ch = pc::KeyChar(key);
+  return ch >= 'a' && ch <= 'z' ? static_cast<KeyCode>(key - ('a' - 'A')) : key;
+}
 
 inline constexpr std::uint16_t LeftButton = 1;
 inline constexpr std::uint16_t RightButton = 2;
@@ -47,7 +33,6 @@ struct InputState {
   bool MouseShown = false;
   bool ReturnedHeld = false;  // the last WaitInput ended on a button still held
   std::uint32_t StartTick = 0;
-  std::uint16_t DelayPerMs = 0;  // timer clock periods in one millisecond
 };
 
 // The one input state.

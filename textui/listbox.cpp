@@ -2,23 +2,19 @@
 
 #include <algorithm>
 
+#include "platform/keys.h"
 #include "textui/buttons.h"
-#include "textui/menubar.h"
 #include "textui/screen.h"
 #include "textui/scrollbar.h"
 #include "textui/strings.h"
 #include "textui/texts.h"
+#include "textui/user_action.h"
 #include "textui/viewer.h"
 
 namespace textui {
 namespace {
 
 constexpr char kContinues = '\xAF';  // », the name goes on beyond the column
-
-KeyCode WithUpperChar(KeyCode key) {
-  const auto ch = static_cast<std::uint8_t>(key & 0xFF);
-  return ch >= 'a' && ch <= 'z' ? static_cast<KeyCode>(key - ('a' - 'A')) : key;
-}
 
 bool IsSlottedButtonKey(KeyCode key) {
   const ButtonState& buttons = Buttons();
@@ -34,43 +30,65 @@ bool IsSlottedButtonKey(KeyCode key) {
 
 bool EndsList(KeyCode key) {
   switch (key) {
-    case key::Esc:
-    case key::Enter:
-    case key::Tab:
-    case key::ShiftTab:
-    case key::Right:
-    case key::Left:
+    case pc::kKeyEsc:
+    case pc::kKeyEnter:
+    case pc::kKeyTab:
+    case pc::kKeyShiftTab:
+    case pc::kKeyRight:
+    case pc::kKeyLeft:
       return true;
     default:
       return IsSlottedButtonKey(key);
   }
 }
 
+// A left click in the list: on the scroll bar, the key it stands for (the
+// key read with the click when it missed the bar); on a row, 0 after
+// selecting the row, or Enter when the row was selected already.
+KeyCode ClickInList(const ListBoxView& view, ListPosition& pos, int count, ScrollBarRec& bar) {
+  int dragged = pos.selected;
+  const int barKey = ScrollBarClick(dragged, count, bar);
+  if (barKey == kTrackClick) {
+    pos.selected = dragged;
+    return 0;
+  }
+  if (barKey != 0) {
+    return static_cast<KeyCode>(barKey);
+  }
+  const int line = pos.top + Input().MouseRow - view.row;
+  WaitMouseRelease();
+  if (line == pos.selected) {
+    return pc::kKeyEnter;
+  }
+  pos.selected = line;
+  return 0;
+}
+
 // Moves the selection for a key; other keys leave it.
 void Move(KeyCode key, ListPosition& pos, int count) {
   switch (key) {
-    case key::Up:
+    case pc::kKeyUp:
       if (--pos.selected < pos.top) {
         --pos.top;
       }
       break;
-    case key::Down:
+    case pc::kKeyDown:
       if (++pos.selected >= pos.top + kListRows) {
         ++pos.top;
       }
       break;
-    case key::Home:
+    case pc::kKeyHome:
       pos = {};
       break;
-    case key::End:
+    case pc::kKeyEnd:
       pos.top = std::max(0, count - (kListRows - 1));
       pos.selected = count;
       break;
-    case key::PgUp:
+    case pc::kKeyPgUp:
       pos.selected -= kListRows;
       pos.top -= kListRows;
       break;
-    case key::PgDn:
+    case pc::kKeyPgDn:
       pos.selected += kListRows;
       pos.top += kListRows;
       break;
@@ -120,62 +138,45 @@ KeyCode ListBox(const ListBoxView& view, ListPosition& pos) {
   InitScrollBar(view.row, view.col + kListBarOffset, kListRows, bar);
   DrawScrollBar(bar);
   SetScrollBar(pos.selected, count, bar);
-  const KeyCode ownRegion = static_cast<KeyCode>(kHitRegionCode + view.region);
+  const ActionContext context{.isExitKey = EndsList, .buttonsLive = true, .ownRegion = view.region};
 
   KeyCode result = 0;
   for (bool done = false; !done;) {
     const ListPosition before = pos;
     const int highlightRow = view.row + pos.selected - pos.top;
     XorRect(highlightRow, view.col, 1, kListHighlightWidth, view.highlightMask);
-    WaitInput(true, false);
+    const UserAction action = ReadUserAction(context);
     XorRect(highlightRow, view.col, 1, kListHighlightWidth, view.highlightMask);
-    const InputState& in = Input();
 
+    // A key for the list: typed, or given by a click on the scroll bar.
     KeyCode key = 0;
-    if ((in.MouseButtons & LeftButton) != 0) {
-      const KeyCode code = ButtonAtMouse();
-      if (code == ownRegion) {
-        int dragged = pos.selected;
-        const int barKey = ScrollBarClick(dragged, count, bar);
-        if (barKey == kTrackClick) {
-          pos.selected = dragged;
-        } else if (barKey != 0) {
-          key = static_cast<KeyCode>(barKey);
+    switch (action.kind) {
+      case ActionKind::FieldClick:
+        key = ClickInList(view, pos, count, bar);
+        break;
+      case ActionKind::Click:
+        if (action.LeftClick()) {
+          result = kNoMenuEntry;
+          done = true;
         } else {
-          // One click selects a row, a click on the selected row takes it.
-          const int line = pos.top + in.MouseRow - view.row;
-          if (line == pos.selected) {
-            key = key::Enter;
-          } else {
-            pos.selected = line;
-          }
-          WaitMouseRelease();
+          WaitMouseRelease();  // another button: nothing to do
         }
-      } else if (code != 0) {
-        result = code;
+        break;
+      case ActionKind::Key:
+      case ActionKind::Help:
+        key = action.code;
+        break;
+      default:
+        result = action.code;
         done = true;
-      } else {
-        const int entry = MenuItemAt(in.MouseButtons, in.MouseCol, in.MouseRow);
-        result = entry >= 0 ? static_cast<KeyCode>(entry) : kNoMenuEntry;
-        done = true;
-      }
-    } else if (in.LastKey != 0) {
-      key = in.LastKey;
-      const KeyCode upper = WithUpperChar(key);
-      const int entry = static_cast<std::int16_t>(upper) >= 4 ? MenuItemAt(upper, 0, 0) : -1;
-      if (entry >= 0 && upper != key::F1) {
-        result = static_cast<KeyCode>(entry);
-        done = true;
-      }
-    } else {
-      WaitMouseRelease();  // another button: nothing to do
+        break;
     }
 
-    if (!done && key != 0) {
+    if (key != 0) {
       if (EndsList(key)) {
         result = key;
         done = true;
-      } else if (key == key::F1) {
+      } else if (key == pc::kKeyF1) {
         ShowKeyHelp(KeyHelpLoadSave);
       } else {
         Move(key, pos, count);

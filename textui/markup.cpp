@@ -12,7 +12,6 @@ namespace {
 constexpr std::uint8_t kHotColour = 14;   // low nibble of the hot-key attribute
 constexpr std::uint8_t kEmphColour = 11;  // low nibble of the emphasis attribute
 
-constexpr KeyCode kF10 = 0x4400;
 constexpr KeyCode kAltFKeyOffset = 0x2D00;
 constexpr KeyCode kCtrlFKeyOffset = 0x2300;
 constexpr KeyCode kShiftFKeyOffset = 0x1900;
@@ -31,7 +30,7 @@ KeyCode CharKeyCode(char c) {
 }
 
 KeyCode FKeyCode(char digit) {
-  return digit == '0' ? kF10 : static_cast<KeyCode>(key::F1 + (digit - '1') * 0x100);
+  return digit == '0' ? pc::kKeyF10 : static_cast<KeyCode>(pc::kKeyF1 + (digit - '1') * 0x100);
 }
 
 // The prefix stands in the text with its last letter right before the
@@ -142,7 +141,7 @@ KeyCode HotKeyOf(std::string_view text, bool altOnly) {
     return code;
   }
   if (EndsBefore(u, "ESC", p2)) {
-    return key::Esc;
+    return pc::kKeyEsc;
   }
   const char d = u[p2 - 2];
   if (d < '0' || d > '9') {

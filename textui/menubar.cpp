@@ -11,7 +11,7 @@ constexpr int kFirstRow = 4;
 constexpr int kRowStep = 2;
 constexpr int kColumn = 2;
 constexpr int kLastEntry = kMenuEntries - 1;
-constexpr std::array<KeyCode, 4> MenuKeys{key::Up, key::Down, key::Home, key::End};
+constexpr std::array<KeyCode, 4> MenuKeys{pc::kKeyUp, pc::kKeyDown, pc::kKeyHome, pc::kKeyEnd};
 
 MenuState g_menu;
 
@@ -93,7 +93,7 @@ int MenuHandleInput(KeyCode code, int col, int row) {
     DrawItemFocused(Entry(g_menu.MenuCurrent));
     ShowMenuHelp();
   }
-  if (result >= 0 || code == key::Enter) {
+  if (result >= 0 || code == pc::kKeyEnter) {
     result = g_menu.MenuCurrent + kMenuChosen;
     PressItem(Entry(g_menu.MenuCurrent));
   }

@@ -102,7 +102,7 @@ std::string FillSlots(std::string_view code) {
     }
     const int index = HexValue(c);
     hotChars.push_back(
-        index == kNoButton ? '\0' : static_cast<char>(buttons.ButtonTable[index].key & 0xFF));
+        index == kNoButton ? '\0' : static_cast<char>(pc::KeyChar(buttons.ButtonTable[index].key)));
     buttons.ButtonSlots[hotChars.size()] = static_cast<std::int16_t>(index);
   }
   buttons.SlotCount = static_cast<int>(hotChars.size());
@@ -198,7 +198,7 @@ void Draw(const Layout& box) {
 // without a character (function keys), the slot whose button has that key.
 int SlotForAnswer(const Layout& box, KeyCode answer) {
   const ButtonState& buttons = Buttons();
-  const char ch = static_cast<char>(answer & 0xFF);
+  const char ch = static_cast<char>(pc::KeyChar(answer));
   for (int s = 1; s <= buttons.SlotCount; ++s) {
     const int index = buttons.ButtonSlots[static_cast<std::size_t>(s)];
     const bool match =
@@ -210,11 +210,6 @@ int SlotForAnswer(const Layout& box, KeyCode answer) {
     }
   }
   return 0;
-}
-
-KeyCode WithUpperChar(KeyCode key) {
-  const auto ch = static_cast<std::uint8_t>(key & 0xFF);
-  return ch >= 'a' && ch <= 'z' ? static_cast<KeyCode>(key - ('a' - 'A')) : key;
 }
 
 KeyCode WaitForAnswer(const Layout& box) {

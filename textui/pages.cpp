@@ -18,17 +18,17 @@ constexpr std::uint8_t kEmphColour = 11;
 
 std::optional<int> ScrollFirst(KeyCode key, int first, int page, int last) {
   switch (key) {
-    case key::Up:
+    case pc::kKeyUp:
       return std::max(first - 1, 0);
-    case key::Down:
+    case pc::kKeyDown:
       return std::min(first + 1, last);
-    case key::Home:
+    case pc::kKeyHome:
       return 0;
-    case key::End:
+    case pc::kKeyEnd:
       return last;
-    case key::PgUp:
+    case pc::kKeyPgUp:
       return std::max(first - page, 0);
-    case key::PgDn:
+    case pc::kKeyPgDn:
       return std::min(first + page, last);
     default:
       return std::nullopt;
@@ -61,9 +61,10 @@ void ShowTextPages(StringList list, const Rect& rect, std::uint8_t colour) {
     const bool intro = Legends().IntroMode;
     KeyCode key = in.LastKey;
     if (intro && (in.MouseButtons & LeftButton) != 0) {
-      key = key::PgDn;
+      key = pc::kKeyPgDn;
     }
-    if (key == key::Esc || (intro && (key == key::Space || (in.MouseButtons & RightButton) != 0))) {
+    if (key == pc::kKeyEsc ||
+        (intro && (key == pc::kKeySpace || (in.MouseButtons & RightButton) != 0))) {
       return;
     }
     first = ScrollFirst(key, first, page, last).value_or(first);

@@ -24,11 +24,6 @@ PrintState g_printer;
 
 KeyCode ButtonKey(int index) { return Buttons().ButtonTable[static_cast<std::size_t>(index)].key; }
 
-KeyCode WithUpperChar(KeyCode key) {
-  const auto ch = static_cast<std::uint8_t>(key & 0xFF);
-  return ch >= 'a' && ch <= 'z' ? static_cast<KeyCode>(key - ('a' - 'A')) : key;
-}
-
 std::span<const std::uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }

@@ -92,18 +92,18 @@ int ScrollBarClick(int& pos, int count, ScrollBarRec& bar) {
   int result = in.LastKey;
   if (in.MouseCol == bar.col) {
     if (in.MouseRow == bar.top - 1) {
-      result = key::Up;
+      result = pc::kKeyUp;
     } else if (in.MouseRow >= bar.top && in.MouseRow <= bar.bottom) {
       result = kTrackClick;
     } else if (in.MouseRow == bar.bottom + 1) {
-      result = key::Down;
+      result = pc::kKeyDown;
     }
   }
   if (result == kTrackClick) {
     if (in.MouseRow == bar.thumb) {
       DragThumb(pos, count, bar);
     } else {
-      result = in.MouseRow < bar.thumb ? key::PgUp : key::PgDn;
+      result = in.MouseRow < bar.thumb ? pc::kKeyPgUp : pc::kKeyPgDn;
     }
   }
   if (result != 0) {

@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
-#include "textui/buttons.h"
+#include "platform/keys.h"
 #include "textui/field_keys.h"
 #include "textui/frame.h"
-#include "textui/menubar.h"
 #include "textui/screen.h"
 #include "textui/strings.h"
 #include "textui/texts.h"
+#include "textui/user_action.h"
 #include "textui/viewer.h"
 
 namespace textui {
 namespace {
 
-constexpr KeyCode kCtrlLeft = 0x7300;
-constexpr KeyCode kCtrlRight = 0x7400;
 constexpr std::uint8_t kFirstChar = 0x20;
 constexpr std::uint8_t kLastChar = 0xFE;
 
@@ -133,14 +131,14 @@ void PlaceCursor(Edit& e, int column) {
 }
 
 void React(Edit& e, KeyCode key, bool upperCase) {
-  const auto ch = static_cast<std::uint8_t>(key & 0xFF);
+  const std::uint8_t ch = pc::KeyChar(key);
   if (ch >= kFirstChar && ch <= kLastChar) {
     const bool lower = ch >= 'a' && ch <= 'z';
     TypeChar(e, static_cast<char>(upperCase && lower ? ch - ('a' - 'A') : ch));
     return;
   }
   switch (key) {
-    case key::Backspace:
+    case pc::kKeyBackspace:
       if (!e.buffer.empty() && e.pos > 1) {
         if (e.pos - 1 <= e.length()) {
           e.buffer.erase(static_cast<std::size_t>(e.pos - 2), 1);
@@ -149,40 +147,40 @@ void React(Edit& e, KeyCode key, bool upperCase) {
         Redraw(e);
       }
       break;
-    case key::Right:
+    case pc::kKeyRight:
       if (CursorRight(e)) {
         Redraw(e);
       }
       break;
-    case key::Left:
+    case pc::kKeyLeft:
       if (e.pos > 1) {
         CursorLeft(e);
         Redraw(e);
       }
       break;
-    case kCtrlRight:
+    case pc::kKeyCtrlRight:
       WordRight(e);
       Redraw(e);
       break;
-    case kCtrlLeft:
+    case pc::kKeyCtrlLeft:
       WordLeft(e);
       Redraw(e);
       break;
-    case key::Del:
+    case pc::kKeyDel:
       if (e.pos <= e.length()) {
         e.buffer.erase(static_cast<std::size_t>(e.pos - 1), 1);
         Redraw(e);
       }
       break;
-    case key::Home:
+    case pc::kKeyHome:
       e.pos = e.off = e.first = 1;
       Redraw(e);
       break;
-    case key::End:
+    case pc::kKeyEnd:
       End(e);
       Redraw(e);
       break;
-    case key::Ins:
+    case pc::kKeyIns:
       FieldEditors().InsertMode = !FieldEditors().InsertMode;
       SetEditCursor(FieldEditors().InsertMode);
       break;
@@ -190,10 +188,6 @@ void React(Edit& e, KeyCode key, bool upperCase) {
       EntryBeep();
       break;
   }
-}
-
-bool IsRegionCode(KeyCode code) {
-  return code >= kHitRegionCode && code < kHitRegionCode + kMaxHitRegions;
 }
 
 }  // namespace
@@ -216,54 +210,40 @@ KeyCode EditTextField(std::string_view label, std::string& text, int row, int co
   Redraw(e);
   GotoRowCol(row, e.fieldCol);
 
-  const KeyCode ownField = static_cast<KeyCode>(kHitRegionCode + fieldIndex);
+  const ActionContext context{.isExitKey = IsFieldExitKey,
+                              .typesCharacters = true,
+                              .buttonsLive = true,
+                              .ownRegion = fieldIndex,
+                              .keyBeforeBareClick = true,
+                              .menuClicks = MenuClicks::Any};
   KeyCode key = 0;
   for (bool done = false; !done;) {
-    WaitInput(true, false);
-    const InputState& in = Input();
-    key = in.LastKey;
-    const bool mouse = key == 0;
-
-    KeyCode click = 0;
-    if ((in.MouseButtons & LeftButton) != 0) {
-      click = RectContains(in.MouseCol, in.MouseRow, Frame().WorkArea) ? ButtonAtMouse() : key::Esc;
-    }
-    if (IsRegionCode(click)) {
-      if (click != ownField) {
-        key = click;
-        done = true;
-      } else if (in.MouseCol >= e.fieldCol && in.MouseCol < e.fieldCol + e.width) {
-        PlaceCursor(e, in.MouseCol);
-        Redraw(e);
-      }
-    } else if (click != 0) {
-      key = click;
+    const UserAction action = ReadUserAction(context);
+    if (action.LeftClick() && !RectContains(action.col, action.row, Frame().WorkArea)) {
+      key = pc::kKeyEsc;  // a click outside the work area cancels the edit
+      done = true;
+    } else if (action.EndsEdit()) {
+      key = action.code;
       done = true;
     } else {
-      const KeyCode code = mouse ? in.MouseButtons : static_cast<KeyCode>(key & 0xFF00);
-      const int entry = mouse || static_cast<std::int16_t>(code) >= 4
-                            ? MenuItemAt(code, in.MouseCol, in.MouseRow)
-                            : -1;
-      if (entry >= 0 && key != key::F1) {
-        key = static_cast<KeyCode>(entry);
-        done = true;
-      }
-      if (!done) {
-        done = !mouse && IsFieldExitKey(key);
-      }
-      if (!done && key == key::F1) {
+      if (action.kind == ActionKind::FieldClick) {
+        if (action.col >= e.fieldCol && action.col < e.fieldCol + e.width) {
+          PlaceCursor(e, action.col);
+          Redraw(e);
+        }
+      } else if (action.kind == ActionKind::Help) {
         ShowKeyHelp(KeyHelpTextEntry);
-      } else if (!done) {
-        React(e, key, upperCase);
+      } else {
+        React(e, action.key, upperCase);  // a click on nothing beeps
       }
-    }
-    if (mouse && !done) {
-      WaitMouseRelease();
+      if (action.key == 0) {
+        WaitMouseRelease();
+      }
     }
     GotoRowCol(row, e.fieldCol + e.off - 1);
   }
 
-  if (key != key::Esc) {
+  if (key != pc::kKeyEsc) {
     text = e.buffer;
   }
   SetCursorShape(static_cast<std::uint8_t>(savedShape >> 8),

@@ -12,6 +12,7 @@
 #include "textui/print.h"
 #include "textui/screen.h"
 #include "textui/texts.h"
+#include "textui/user_action.h"
 #include "textui/wrap.h"
 
 namespace textui {
@@ -29,11 +30,6 @@ constexpr std::uint8_t kUpperHalf = 0xDF;
 constexpr int kHelpMargin = 5;  // columns of the help window on either side of the text
 
 ViewerState g_viewer;
-
-KeyCode WithUpperChar(KeyCode key) {
-  const auto ch = static_cast<std::uint8_t>(key & 0xFF);
-  return ch >= 'a' && ch <= 'z' ? static_cast<KeyCode>(key - ('a' - 'A')) : key;
-}
 
 // The longest start of line that shows at most room characters.
 std::string_view ClipVisible(std::string_view line, int room) {
@@ -90,7 +86,7 @@ int ClickedKey(int& first, int last, bool& leaveForMenu) {
                         in.MouseCol <= screen.ScreenCols;
   if (key == 0 && onScreen) {
     const std::uint8_t ch = GetCellChar(in.MouseRow, in.MouseCol);
-    key = ch == kUpArrowChar ? key::Up : ch == kDownArrowChar ? key::Down : 0;
+    key = ch == kUpArrowChar ? pc::kKeyUp : ch == kDownArrowChar ? pc::kKeyDown : 0;
   }
   if (key == 0) {
     key = LegendKeyAt();
@@ -138,14 +134,15 @@ KeyCode ViewText(StringList list, int& topLine, std::string_view title, bool all
       DrawLines(win, lines, first);
       shown = first;
     }
-    WaitInput(true, false);
-    const InputState& in = Input();
+    // The menu is looked at for a click only after the viewer's own targets.
+    const UserAction action = ReadUserAction({.menuClicks = MenuClicks::None});
     int key = 0;
-    if ((in.MouseButtons & LeftButton) != 0) {
-      key = ClickedKey(first, last, done);
+    if (action.kind == ActionKind::MenuEntry) {
+      done = true;
+    } else if (action.kind == ActionKind::Click) {
+      key = action.LeftClick() ? ClickedKey(first, last, done) : 0;
     } else {
-      key = WithUpperChar(in.LastKey);
-      done = key != key::F1 && MenuItemAt(static_cast<KeyCode>(key), 0, 0) >= 0;
+      key = action.code;
     }
     const std::optional<int> scrolled =
         done ? std::nullopt : ScrollFirst(static_cast<KeyCode>(key), first, page, last);
@@ -156,23 +153,23 @@ KeyCode ViewText(StringList list, int& topLine, std::string_view title, bool all
         case kTrackClick:  // the thumb was dragged
           first = std::clamp(first, 0, last);
           break;
-        case key::F1:
+        case pc::kKeyF1:
           ShowKeyHelp(KeyHelpView);
           break;
-        case key::F5:
+        case pc::kKeyF5:
           // Without printing F5 is simply ignored, not a wrong key.
           if (!allowPrint) {
             break;
           }
           if (printByCaller) {
-            result = key::F5;
+            result = pc::kKeyF5;
             done = true;
           } else {
             PrintText(list, title, !title.empty());
           }
           break;
-        case key::Esc:
-          result = key::Esc;
+        case pc::kKeyEsc:
+          result = pc::kKeyEsc;
           done = true;
           break;
         default:

@@ -1,11 +1,13 @@
 // The US PC keyboard as the BIOS reports it: key words (scan code x 256 +
 // character) for every key alone and with Shift, Ctrl and Alt, the script
-// names of keys, and the shift-flag bits of held modifiers.
+// names of keys, and the shift-flag byte of held modifiers.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "platform/keys.h"
 
 namespace pc {
 
@@ -87,13 +89,8 @@ struct NamedKey {
 };
 std::optional<NamedKey> KeyByName(std::string_view name);
 
-// Bits of the BIOS shift-flag byte (0040:0017).
-inline constexpr std::uint8_t kShiftFlagRightShift = 0x01;
-inline constexpr std::uint8_t kShiftFlagLeftShift = 0x02;
-inline constexpr std::uint8_t kShiftFlagCtrl = 0x04;
-inline constexpr std::uint8_t kShiftFlagAlt = 0x08;
-
-// The shift-flag byte while these modifiers are held (Shift as the left one).
+// The shift-flag byte (keys.h) while these modifiers are held (Shift as the
+// left one).
 std::uint8_t ShiftFlagsFor(KeyModifiers mods);
 
 }  // namespace pc

@@ -12,6 +12,7 @@
 #include "platform/host/keyboard.h"
 #include "platform/host/png_writer.h"
 #include "platform/host/signals.h"
+#include "platform/keys.h"
 #include "platform/program.h"
 
 namespace pc::sdl {
@@ -152,12 +153,12 @@ std::uint16_t KeyWordOfSdl(SDL_Scancode scancode, std::uint16_t sdl_mods) {
 
 std::uint8_t ShiftFlagsOfSdl(std::uint16_t sdl_mods) {
   std::uint8_t flags = 0;
-  if (sdl_mods & KMOD_RSHIFT) flags |= 0x01;
-  if (sdl_mods & KMOD_LSHIFT) flags |= 0x02;
-  if (sdl_mods & KMOD_CTRL) flags |= 0x04;
-  if (sdl_mods & KMOD_ALT) flags |= 0x08;
-  if (sdl_mods & KMOD_NUM) flags |= 0x20;
-  if (sdl_mods & KMOD_CAPS) flags |= 0x40;
+  if (sdl_mods & KMOD_RSHIFT) flags |= kShiftFlagRightShift;
+  if (sdl_mods & KMOD_LSHIFT) flags |= kShiftFlagLeftShift;
+  if (sdl_mods & KMOD_CTRL) flags |= kShiftFlagCtrl;
+  if (sdl_mods & KMOD_ALT) flags |= kShiftFlagAlt;
+  if (sdl_mods & KMOD_NUM) flags |= kShiftFlagNumLock;
+  if (sdl_mods & KMOD_CAPS) flags |= kShiftFlagCapsLock;
   return flags;
 }
 

@@ -89,7 +89,7 @@ TEST_F(AnalysisScreenTest, FullDiskShowsTheBoxUntilCancelled) {
 TEST_F(AnalysisScreenTest, ViewerEndsWithItsKey) {
   ScriptedInput input;
   Keys(input, "Esc");
-  EXPECT_EQ(calc::ShowAnalysis(), textui::key::Esc);
+  EXPECT_EQ(calc::ShowAnalysis(), pc::kKeyEsc);
   Keys(input, "l");
   EXPECT_EQ(calc::ShowAnalysis(), 0);
 }
@@ -125,7 +125,7 @@ TEST_F(AnalysisScreenTest, PrintAnswersReopenTheViewerInPlace) {
   Keys(input, "o");
   input.Pause(100);
   Keys(input, "Esc");
-  EXPECT_EQ(calc::ShowAnalysis(), textui::key::Esc);
+  EXPECT_EQ(calc::ShowAnalysis(), pc::kKeyEsc);
   EXPECT_TRUE(asked);
   EXPECT_TRUE(ready);
   EXPECT_FALSE(before.empty());

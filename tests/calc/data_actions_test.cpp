@@ -254,14 +254,14 @@ TEST_F(DataActionsTest, ChangedFlagAfterSaveAndLoad) {
   calc::App().DataFileName = "BUDGET.LDG";
   ScriptedInput input;
   Keys(input, "Alt-S");
-  EXPECT_EQ(calc::SaveDataFile(), textui::key::Enter);
+  EXPECT_EQ(calc::SaveDataFile(), pc::kKeyEnter);
   EXPECT_TRUE(calc::App().DataChanged);
   EXPECT_EQ(Get("BUDGET.LDG"), RecordsInMemory());
 
   calc::SetCategoryValue(calc::CashGroup, 1, calc::Real48FromInt(40));
   ScriptedInput load;
   Keys(load, "Alt-L");
-  EXPECT_EQ(calc::LoadDataFile(), textui::key::Enter);
+  EXPECT_EQ(calc::LoadDataFile(), pc::kKeyEnter);
   EXPECT_FALSE(calc::App().DataChanged);
   EXPECT_EQ(calc::Group(calc::CashGroup).total(), calc::Real48FromInt(100));
 
@@ -271,12 +271,12 @@ TEST_F(DataActionsTest, ChangedFlagAfterSaveAndLoad) {
   Keys(failed, "Alt-L");
   failed.Pause(kPressHalts);
   Keys(failed, "c");
-  EXPECT_EQ(calc::LoadDataFile(), textui::key::Enter);
+  EXPECT_EQ(calc::LoadDataFile(), pc::kKeyEnter);
   EXPECT_TRUE(calc::App().DataChanged);
 
   ScriptedInput cancelled;
   Keys(cancelled, "Esc");
-  EXPECT_EQ(calc::SaveDataFile(), textui::key::Esc);
+  EXPECT_EQ(calc::SaveDataFile(), pc::kKeyEsc);
   EXPECT_EQ(Get("BUDGET.LDG"), "short");
 }
 

@@ -129,22 +129,22 @@ TEST_F(EntryScreenTest, MoneyFieldKeySequences) {
   const std::string start = calc::FormatMoney(calc::Real48FromInt(1000));
   ASSERT_EQ(start, "      1,000.00");
   const EditCase cases[] = {
-      {"1234.5 Enter", "1234.5", textui::key::Enter, 0},
-      {"1,234,567 Tab", "1,234,567", textui::key::Tab, 0},
-      {"Backspace Enter", "      1,000.0", textui::key::Enter, 0},
-      {"Backspace Backspace 7 Enter", "7", textui::key::Enter, 0},
-      {"12 Esc Enter", start, textui::key::Enter, 0},
-      {"123456789012345 Enter", "12345678901234", textui::key::Enter, 1},
-      {"X F2 - Enter", start, textui::key::Enter, 3},
+      {"1234.5 Enter", "1234.5", pc::kKeyEnter, 0},
+      {"1,234,567 Tab", "1,234,567", pc::kKeyTab, 0},
+      {"Backspace Enter", "      1,000.0", pc::kKeyEnter, 0},
+      {"Backspace Backspace 7 Enter", "7", pc::kKeyEnter, 0},
+      {"12 Esc Enter", start, pc::kKeyEnter, 0},
+      {"123456789012345 Enter", "12345678901234", pc::kKeyEnter, 1},
+      {"X F2 - Enter", start, pc::kKeyEnter, 3},
       {"5 a", "5", calc::ItemAssets, 0},
       {"q", start, 8, 0},
       {"F4", start, 4, 0},
-      {"F7", start, calc::kKeyF7, 0},
-      {"F8", start, calc::kKeyF8, 0},
-      {"PgDn", start, textui::key::PgDn, 0},
-      {"Up", start, textui::key::Up, 0},
-      {"Esc Down", start, textui::key::Down, 0},
-      {"F1 Space 9 Enter", "9", textui::key::Enter, 0},
+      {"F7", start, pc::kKeyF7, 0},
+      {"F8", start, pc::kKeyF8, 0},
+      {"PgDn", start, pc::kKeyPgDn, 0},
+      {"Up", start, pc::kKeyUp, 0},
+      {"Esc Down", start, pc::kKeyDown, 0},
+      {"F1 Space 9 Enter", "9", pc::kKeyEnter, 0},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -239,13 +239,13 @@ TEST_F(EntryScreenTest, GroupScreenEndsOnPagesMenuAndButtons) {
     return [=](ScriptedInput& in) { in.Mouse(row, col, buttons).Release(); };
   };
   const EndCase cases[] = {
-      {"F7", [](ScriptedInput& in) { Keys(in, "F7"); }, textui::key::PgDn, 0},
-      {"F8", [](ScriptedInput& in) { Keys(in, "F8"); }, textui::key::PgUp, 0},
-      {"PgUp", [](ScriptedInput& in) { Keys(in, "PgUp"); }, textui::key::PgUp, 0},
+      {"F7", [](ScriptedInput& in) { Keys(in, "F7"); }, pc::kKeyPgDn, 0},
+      {"F8", [](ScriptedInput& in) { Keys(in, "F8"); }, pc::kKeyPgUp, 0},
+      {"PgUp", [](ScriptedInput& in) { Keys(in, "PgUp"); }, pc::kKeyPgUp, 0},
       {"F2 then L", [](ScriptedInput& in) { Keys(in, "F2 l"); }, calc::ItemLiabilities, 1},
       {"F9", [](ScriptedInput& in) { Keys(in, "F9"); }, calc::ItemAbout, 0},
-      {"F7 button", click(21, 45, textui::LeftButton), textui::key::PgDn, 0},
-      {"F8 button", click(22, 76, textui::LeftButton), textui::key::PgUp, 0},
+      {"F7 button", click(21, 45, textui::LeftButton), pc::kKeyPgDn, 0},
+      {"F8 button", click(22, 76, textui::LeftButton), pc::kKeyPgUp, 0},
       {"menu entry", click(6, 5, textui::LeftButton), calc::ItemLiabilities, 0},
       {"right click on a menu entry", click(8, 5, textui::RightButton), calc::ItemAnalysis, 0},
   };

@@ -163,7 +163,7 @@ TEST_F(MainMenuTest, QuitWithSavingStays) {
   bool dialog = false;
   input.Then([&dialog] { dialog = OnScreen("Save data file"); });
   Keys(input, "Esc");
-  EXPECT_EQ(calc::RunMenuAction(calc::ItemQuit), textui::key::Esc);
+  EXPECT_EQ(calc::RunMenuAction(calc::ItemQuit), pc::kKeyEsc);
   EXPECT_TRUE(dialog);
   EXPECT_TRUE(calc::App().DataChanged);
 }
@@ -181,7 +181,7 @@ TEST_F(MainMenuTest, QuitWithSavingGivesTheMenuItsPointerBack) {
     inverse = pc::Machine().mouse.screen_mask == textui::PointerInverse.screenMask;
   });
   Keys(input, "Esc");
-  EXPECT_EQ(calc::RunMenuAction(calc::ItemQuit), textui::key::Esc);
+  EXPECT_EQ(calc::RunMenuAction(calc::ItemQuit), pc::kKeyEsc);
   EXPECT_TRUE(inverse);
   EXPECT_EQ(pc::Machine().mouse.screen_mask, textui::PointerDiamond.screenMask);
   EXPECT_EQ(pc::Machine().mouse.cursor_mask, textui::PointerDiamond.cursorMask);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/screenservices.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/program.h"
 
@@ -53,18 +54,6 @@ class ScriptedFrontEnd : public pc::FrontEnd {
   std::deque<std::function<void()>> script;
   long idles = 0;
 };
-
-// BIOS key words.
-inline constexpr std::uint16_t kKeyEnter = 0x1C0D;
-inline constexpr std::uint16_t kKeyEsc = 0x011B;
-inline constexpr std::uint16_t kKeySpace = 0x3920;
-inline constexpr std::uint16_t kKeyLeft = 0x4B00;
-inline constexpr std::uint16_t kKeyRight = 0x4D00;
-inline constexpr std::uint16_t kKeyF1 = 0x3B00;
-inline constexpr std::uint16_t kKeyF2 = 0x3C00;
-inline constexpr std::uint16_t kKeyF4 = 0x3E00;
-inline constexpr std::uint16_t kKeyF6 = 0x4000;
-inline constexpr std::uint16_t kKeyF9 = 0x4300;
 
 // Sets the BIOS tick count so that the DOS clock shows this second of the day.
 void SetTimeOfDay(std::uint32_t seconds);

@@ -63,12 +63,12 @@ TEST_F(GraphicsTest, TheStartUpShowsTitleLoadingAndNoticesWithTheSetLoaded) {
     WhenIdle([&] {
       prompt = Screen();
       pointer_seen |= PointerShown();
-      pc::PushKey(kKeySpace);
+      pc::PushKey(pc::kKeySpace);
     });
     WhenIdle([&] {
       notices = Screen();
       pointer_seen |= PointerShown();
-      pc::PushKey(kKeyEsc);
+      pc::PushKey(pc::kKeyEsc);
     });
     engine::MouseReset();
     game::LoadGraphicsSet(m.mode);

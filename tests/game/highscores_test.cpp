@@ -177,7 +177,7 @@ TEST_F(HighScoresTest, TheListShowsAtMostTwentyCharactersOfAName) {
   WriteFile(file);
   game::ReadHighScores();
 
-  KeyWhenIdle(kKeyEnter);
+  KeyWhenIdle(pc::kKeyEnter);
   game::ShowScores();
   const std::string blank = std::string(20, ' ') + "               ";
   std::string expected = "^HIGH SCORES\n\n";

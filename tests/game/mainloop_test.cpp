@@ -52,17 +52,20 @@ TEST_F(MainLoopTest, KeysRunTheirActions) {
     std::optional<game::Action> action;
   };
   const Case cases[] = {
-      {kKeyF1, game::Action::Help},    {kKeyF2, game::Action::Sound},
-      {kKeyF4, game::Action::NewGame}, {kKeyF6, game::Action::Scores},
-      {kKeyF9, game::Action::About},   {kKeyEsc, game::Action::Quit},
+      {pc::kKeyF1, game::Action::Help},
+      {pc::kKeyF2, game::Action::Sound},
+      {pc::kKeyF4, game::Action::NewGame},
+      {pc::kKeyF6, game::Action::Scores},
+      {pc::kKeyF9, game::Action::About},
+      {pc::kKeyEsc, game::Action::Quit},
       {0x273B, std::nullopt},  // ';' has the byte of F1 but is no extended key
       {0x1B00, std::nullopt},  // an extended key with the byte of Esc
-      {0x3F00, std::nullopt},  // F5
-      {kKeySpace, std::nullopt},
+      {pc::kKeyF5, std::nullopt},
+      {pc::kKeySpace, std::nullopt},
   };
   for (const Case& c : cases) {
     Game().GameState = game::kStateIdle;
-    if (c.action == game::Action::Scores) KeyWhenIdle(kKeyEnter);  // ends the list's wait
+    if (c.action == game::Action::Scores) KeyWhenIdle(pc::kKeyEnter);  // ends the list's wait
     pc::PushKey(c.key);
     EXPECT_EQ(ActionOfPass(), c.action) << std::hex << c.key;
     EXPECT_TRUE(Game().KeyHit);
@@ -70,7 +73,7 @@ TEST_F(MainLoopTest, KeysRunTheirActions) {
   }
   Game().GameState = game::kStateIdle;
   Log().answers.push_back('Y');
-  pc::PushKey(kKeyEsc);
+  pc::PushKey(pc::kKeyEsc);
   game::MainLoopPass();
   EXPECT_EQ(Game().GameState, game::kStateQuit);
 }
@@ -99,7 +102,7 @@ TEST_F(MainLoopTest, PanelButtonsAreFourteenPixelsHigh) {
       {75, 100, std::nullopt},          {100, 79, std::nullopt},
   };
   for (const Case& c : cases) {
-    if (c.action == game::Action::Scores) KeyWhenIdle(kKeyEnter);
+    if (c.action == game::Action::Scores) KeyWhenIdle(pc::kKeyEnter);
     EXPECT_EQ(ActionOf([&c] { game::PanelClick(c.x, c.y); }), c.action) << c.x << "," << c.y;
   }
 }

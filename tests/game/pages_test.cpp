@@ -11,13 +11,6 @@
 
 namespace {
 
-constexpr std::uint16_t kKeyHome = 0x4700;
-constexpr std::uint16_t kKeyUp = 0x4800;
-constexpr std::uint16_t kKeyPgUp = 0x4900;
-constexpr std::uint16_t kKeyEnd = 0x4F00;
-constexpr std::uint16_t kKeyDown = 0x5000;
-constexpr std::uint16_t kKeyPgDn = 0x5100;
-
 class PagesTest : public ScreensTest {
  protected:
   void SetUp() override {
@@ -56,11 +49,13 @@ TEST_F(PagesTest, TheViewerTurnsPagesByKeyAndClickWithinItsBounds) {
     std::vector<int> pages;     // the page on screen before each input
   };
   const Case cases[] = {
-      {{{kKeyUp}, {kKeyPgUp}, {kKeyEnd}, {0, kLeft}, {0, kRight}}, {0, 0, 0, 2, 2}},
-      {{{kKeyPgDn}, {kKeyDown}, {kKeyDown}, {kKeyHome}, {0, kLeft}, {kKeyEsc}}, {0, 1, 2, 2, 0, 1}},
-      {{{Key('x')}, {0x3B00}, {kKeyEnd}, {kKeyPgUp}, {kKeyUp}, {kKeySpace}}, {0, 0, 0, 2, 1, 0}},
+      {{{pc::kKeyUp}, {pc::kKeyPgUp}, {pc::kKeyEnd}, {0, kLeft}, {0, kRight}}, {0, 0, 0, 2, 2}},
+      {{{pc::kKeyPgDn}, {pc::kKeyDown}, {pc::kKeyDown}, {pc::kKeyHome}, {0, kLeft}, {pc::kKeyEsc}},
+       {0, 1, 2, 2, 0, 1}},
+      {{{Key('x')}, {pc::kKeyF1}, {pc::kKeyEnd}, {pc::kKeyPgUp}, {pc::kKeyUp}, {pc::kKeySpace}},
+       {0, 0, 0, 2, 1, 0}},
       // A key acts by its character: 'Q' has the byte of PgDn's scan code.
-      {{{Key('Q')}, {kKeyEsc}}, {0, 1}},
+      {{{Key('Q')}, {pc::kKeyEsc}}, {0, 1}},
   };
   for (const Case& c : cases) {
     std::vector<int> seen;
@@ -84,11 +79,11 @@ TEST_F(PagesTest, TheViewerTurnsPagesByKeyAndClickWithinItsBounds) {
 
 TEST_F(PagesTest, KeysTypedAheadAreDroppedBeforeEachWait) {
   const std::array<std::string_view, 2> pages{"one", "two"};
-  pc::PushKey(kKeyEsc);
+  pc::PushKey(pc::kKeyEsc);
   bool waited = false;
   WhenIdle([&] {
     waited = true;
-    pc::PushKey(kKeyEsc);
+    pc::PushKey(pc::kKeyEsc);
   });
   game::ShowPages(pages, 0x8B);
   EXPECT_TRUE(waited);
@@ -175,7 +170,7 @@ TEST_F(AboutTest, LaterCallsWaitSilenceAndRestoreAndShowThePointerOnlyWhenIdle) 
     WhenIdle([&] {
       about = Screen();
       engine::SD_PlaySound(3);
-      pc::PushKey(kKeyEnter);
+      pc::PushKey(pc::kKeyEnter);
     });
     game::ShowAbout();
     // Centred, text on black, the frame in the text colour.

@@ -109,7 +109,7 @@ TEST_F(PlayTest, SteeringMovesWhereTheWayIsFree) {
     game::ResetGrid();
     Game().GameState = game::kStateFalling;
     if (c.blocker_column >= 0) Cell(c.blocker_column, c.blocker_row) = 9;
-    KeyWhenIdle(kKeyEnter);  // answers the game-over box
+    KeyWhenIdle(pc::kKeyEnter);  // answers the game-over box
     Falling(c.column, c.row);
     Steer(c.key);
     EXPECT_EQ(Falling().column, c.expected_column) << c.name;
@@ -359,7 +359,7 @@ TEST_F(PlayTest, ANewGameOfTypeThreePresetsSixFixedCards) {
   EXPECT_EQ(engine::SD_TickCount(), 0u);
 
   // In game 3 a card reaching fine row 4 over a fixed top card ends the game.
-  KeyWhenIdle(kKeyEnter);
+  KeyWhenIdle(pc::kKeyEnter);
   Game().GameState = game::kStateFalling;
   Falling(5, 3);
   Play().StepDelay = 0;

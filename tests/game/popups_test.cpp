@@ -8,9 +8,6 @@ namespace {
 
 using game::PopUps;
 
-constexpr std::uint16_t kKeyBackspace = 0x0E08;
-constexpr std::uint16_t kKeyCtrlEnter = 0x1C0A;  // a line feed
-
 class PopUpsTest : public ScreensTest {
  protected:
   void SetUp() override {
@@ -90,7 +87,7 @@ TEST_F(PopUpsTest, YesOrNoComesFromTheKeyInEitherCaseOrFromTheButton) {
   const Case cases[] = {
       {{Key('y')}, 0, 'Y'},
       {{Key('N')}, 0, 'N'},
-      {{Key('x'), Key(' '), 0x3B00, Key('n')}, 0, 'N'},  // other keys do nothing
+      {{Key('x'), Key(' '), pc::kKeyF1, Key('n')}, 0, 'N'},  // other keys do nothing
       {{}, kLeft, 'Y'},
       {{}, kRight, 'N'},
       {{Key('q')}, kLeft | kRight, 'N'},
@@ -150,11 +147,15 @@ TEST_F(PopUpsTest, TheLineEditorTakesCharactersUpToItsLengthAndEndsOnEnterOrEsc)
     std::uint8_t ended;
   };
   const Case cases[] = {
-      {"", 20, {Key('A'), Key('b'), kKeyEnter}, "Ab", 13},
-      {"", 2, {Key('A'), Key('B'), Key('C'), kKeyBackspace, Key('D'), kKeyEnter}, "AD", 13},
-      {"", 1, {kKeyBackspace, kKeyBackspace, Key('2'), kKeyEsc}, "2", 27},
-      {"3", 1, {0x3B00, kKeyCtrlEnter, kKeyLeft, kKeyEnter}, "3", 13},  // ignored keys
-      {"Pat", 20, {kKeyBackspace, kKeyBackspace, kKeyEsc}, "P", 27},
+      {"", 20, {Key('A'), Key('b'), pc::kKeyEnter}, "Ab", 13},
+      {"", 2, {Key('A'), Key('B'), Key('C'), pc::kKeyBackspace, Key('D'), pc::kKeyEnter}, "AD", 13},
+      {"", 1, {pc::kKeyBackspace, pc::kKeyBackspace, Key('2'), pc::kKeyEsc}, "2", 27},
+      {"3",
+       1,
+       {pc::kKeyF1, pc::kKeyCtrlEnter, pc::kKeyLeft, pc::kKeyEnter},
+       "3",
+       13},  // ignored keys
+      {"Pat", 20, {pc::kKeyBackspace, pc::kKeyBackspace, pc::kKeyEsc}, "P", 27},
   };
   for (const Case& c : cases) {
     std::string text = c.start;
@@ -167,7 +168,7 @@ TEST_F(PopUpsTest, TheLineEditorTakesCharactersUpToItsLengthAndEndsOnEnterOrEsc)
 TEST_F(PopUpsTest, TheCursorIsAnEightByEightBlockAfterTheTextAndBackspaceErasesCleanly) {
   game::ShowMessageBox(80, 50, 200, 30, "", false, 0x8B);
   std::string text;
-  for (std::uint16_t key : {Key('A'), Key('B'), kKeyBackspace, Key('C'), kKeyEnter}) {
+  for (std::uint16_t key : {Key('A'), Key('B'), pc::kKeyBackspace, Key('C'), pc::kKeyEnter}) {
     pc::PushKey(key);
   }
   game::ReadLine(100, 60, text, 20, 0x8B);
@@ -179,7 +180,7 @@ TEST_F(PopUpsTest, TheCursorIsAnEightByEightBlockAfterTheTextAndBackspaceErasesC
   // The same as editing nothing but starting from the final text.
   game::ShowMessageBox(80, 50, 200, 30, "", false, 0x8B);
   text = "AC";
-  pc::PushKey(kKeyEnter);
+  pc::PushKey(pc::kKeyEnter);
   game::ReadLine(100, 60, text, 20, 0x8B);
   EXPECT_TRUE(Screen() == edited);
 }
@@ -191,7 +192,7 @@ TEST_F(PopUpsTest, TheLineEditorIsKeyboardOnlyWithThePointerOff) {
   ClickWhenIdle(kLeft);
   WhenIdle([&] {
     shown_while_editing = PointerShown();
-    pc::PushKey(kKeyEnter);
+    pc::PushKey(pc::kKeyEnter);
   });
   EXPECT_EQ(game::ReadLine(100, 60, text, 20, 0x8B), 13);
   EXPECT_FALSE(shown_while_editing);

@@ -181,7 +181,7 @@ TEST_F(StartupTest, TheVideoModeComesFromSwitchAdapterAndShell) {
     if (c.shell_card >= 0) InstallHostShell(static_cast<std::uint8_t>(c.shell_card), 0);
     Game().ShellPresent = c.shell_card >= 0 && shell::ShellDetect();
     Game().VideoMode = c.switched;
-    KeyWhenIdle(kKeyEnter);
+    KeyWhenIdle(pc::kKeyEnter);
     const int status = ExitStatusOf(game::ChooseVideoMode);
     if (c.expected != 0) {
       EXPECT_EQ(status, -1) << c.name;
@@ -198,7 +198,7 @@ TEST_F(StartupTest, TheVideoModeComesFromSwitchAdapterAndShell) {
 
 TEST_F(StartupTest, ARunStartsIdleOnTheEmptyBoardAndQuitsThroughTheExit) {
   SetTimeOfDay(3600);
-  KeyWhenIdle(kKeyEsc);
+  KeyWhenIdle(pc::kKeyEsc);
   Log().answers.push_back('Y');
   EXPECT_EQ(Run({"/pcsp"}), 0);
 
@@ -228,7 +228,7 @@ TEST_F(StartupTest, ARunStartsIdleOnTheEmptyBoardAndQuitsThroughTheExit) {
 
 TEST_F(StartupTest, WithTheShellTheExitLeavesTheDisplayToIt) {
   InstallHostShell(1, 0);
-  KeyWhenIdle(kKeyEsc);
+  KeyWhenIdle(pc::kKeyEsc);
   Log().answers.push_back('Y');
   EXPECT_EQ(Run({}), 0);
   EXPECT_EQ(Log().graphics_sets, std::vector<std::uint16_t>{6});

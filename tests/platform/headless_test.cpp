@@ -8,13 +8,12 @@
 
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/text_screen.h"
+#include "platform/keys.h"
 #include "platform/program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::uint16_t kEsc = 0x011B;
 
 int RunScript(std::string_view text, const std::function<int()>& program) {
   pc::Reset();
@@ -55,7 +54,7 @@ int ReadKeys(std::vector<Seen>& seen) {
     pc::Interrupt(0x16, r);
     seen.push_back(
         {r.ax, pc::Now(), !pc::KeyBufferEmpty(), pc::Peek(pc::kBiosDataSeg, pc::kBdaShiftFlags)});
-    if (r.ax == kEsc) return 0;
+    if (r.ax == pc::kKeyEsc) return 0;
   }
 }
 

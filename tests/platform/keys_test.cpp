@@ -1,3 +1,5 @@
+#include "platform/keys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,6 +40,49 @@ TEST(KeyNames, GiveTheBiosWordsOfAUsKeyboard) {
     ASSERT_TRUE(key.has_value()) << c.name;
     EXPECT_EQ(key->word, c.word) << c.name;
   }
+}
+
+// The words programs compare against are the ones the keyboard gives.
+TEST(KeyNames, GiveTheWordsProgramsLookFor) {
+  const NameCase cases[] = {
+      {"Esc", pc::kKeyEsc},
+      {"Enter", pc::kKeyEnter},
+      {"Ctrl-Enter", pc::kKeyCtrlEnter},
+      {"Tab", pc::kKeyTab},
+      {"Shift-Tab", pc::kKeyShiftTab},
+      {"Backspace", pc::kKeyBackspace},
+      {"Space", pc::kKeySpace},
+      {"F1", pc::kKeyF1},
+      {"F2", pc::kKeyF2},
+      {"F3", pc::kKeyF3},
+      {"F4", pc::kKeyF4},
+      {"F5", pc::kKeyF5},
+      {"F6", pc::kKeyF6},
+      {"F7", pc::kKeyF7},
+      {"F8", pc::kKeyF8},
+      {"F9", pc::kKeyF9},
+      {"F10", pc::kKeyF10},
+      {"Up", pc::kKeyUp},
+      {"Down", pc::kKeyDown},
+      {"Left", pc::kKeyLeft},
+      {"Right", pc::kKeyRight},
+      {"Home", pc::kKeyHome},
+      {"End", pc::kKeyEnd},
+      {"PgUp", pc::kKeyPgUp},
+      {"PgDn", pc::kKeyPgDn},
+      {"Ins", pc::kKeyIns},
+      {"Del", pc::kKeyDel},
+      {"Ctrl-Left", pc::kKeyCtrlLeft},
+      {"Ctrl-Right", pc::kKeyCtrlRight},
+      {"Alt-C", pc::kKeyAltC},
+      {"Alt-L", pc::kKeyAltL},
+      {"Alt-S", pc::kKeyAltS},
+  };
+  for (const NameCase& c : cases) {
+    EXPECT_EQ(pc::KeyByName(c.name)->word, c.word) << c.name;
+  }
+  EXPECT_EQ(pc::ScanCode(pc::kKeyEnter), 0x1C);
+  EXPECT_EQ(pc::KeyChar(pc::kKeyEnter), 0x0D);
 }
 
 TEST(KeyNames, RejectKeysAPcHasNoWordFor) {

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/keys.h"
+
 namespace {
 
 using pc::Adapter;
@@ -141,12 +143,12 @@ TEST(KeyboardBios, ReadWaitsThroughHaltUntilAKeyArrives) {
     void Idle(pc::Ticks until) override {
       pc::AdvanceVirtualTime(until);
       if (++idles == 3) {
-        pc::PushKey(0x1C0D);
+        pc::PushKey(pc::kKeyEnter);
       }
     }
   } front;
   pc::SetFrontEnd(&front);
-  EXPECT_EQ(Int(0x16, 0x0000).ax, 0x1C0D);
+  EXPECT_EQ(Int(0x16, 0x0000).ax, pc::kKeyEnter);
   EXPECT_EQ(front.idles, 3);
   pc::SetFrontEnd(nullptr);
 }

@@ -24,8 +24,6 @@ constexpr int kC = 28;
 constexpr int kM = kC + 19;
 constexpr std::uint8_t kNormal = 0x70;
 constexpr std::uint8_t kHilite = 0x1F;
-constexpr KeyCode kAltLoad = 0x2600;
-constexpr KeyCode kAltCancel = 0x2E00;
 
 KeyCode Char(char c) { return static_cast<KeyCode>(static_cast<std::uint8_t>(c)); }
 
@@ -133,9 +131,9 @@ TEST_F(FileDialogTest, DrawsItsPartsAndRestoresTheScreenWhenCancelled) {
     EXPECT_TRUE(ScreenHolds("F1 Help"));
     EXPECT_EQ(FocusedPart(), 0);
     checked = true;
-    pc::PushKey(key::Esc);
+    pc::PushKey(pc::kKeyEsc);
   });
-  EXPECT_EQ(Open(), key::Esc);
+  EXPECT_EQ(Open(), pc::kKeyEsc);
   EXPECT_TRUE(checked);
   EXPECT_EQ(name, "BUDGET.LDG");
   EXPECT_EQ(Chars(kR + 10, kC, 42), under);
@@ -153,17 +151,18 @@ TEST_F(FileDialogTest, FocusOrder) {
       {"mask skipped",
        SortFiles,
        kListCapacity,
-       {key::Tab, key::Tab, key::Tab, key::Tab, key::ShiftTab, key::Left, key::Right, key::Tab},
+       {pc::kKeyTab, pc::kKeyTab, pc::kKeyTab, pc::kKeyTab, pc::kKeyShiftTab, pc::kKeyLeft,
+        pc::kKeyRight, pc::kKeyTab},
        {0, 2, 3, 4, 0, 4, 3, 4, 0}},
       {"mask editable",
        FreeExtension | SortFiles,
        kListCapacity,
-       {key::Tab, key::Tab, key::Up, key::Up, key::Up},
+       {pc::kKeyTab, pc::kKeyTab, pc::kKeyUp, pc::kKeyUp, pc::kKeyUp},
        {0, 1, 2, 1, 0, 4}},
       {"empty lists skipped",
        SortFiles,
        0,
-       {key::Tab, key::Tab, key::ShiftTab, key::Down},
+       {pc::kKeyTab, pc::kKeyTab, pc::kKeyShiftTab, pc::kKeyDown},
        {0, 2, 0, 2, 0}},
   };
   for (const auto& c : cases) {
@@ -173,8 +172,8 @@ TEST_F(FileDialogTest, FocusOrder) {
     for (KeyCode k : c.keys) {
       Press(k);
     }
-    Press(key::Esc);
-    EXPECT_EQ(Open(c.flags), key::Esc);
+    Press(pc::kKeyEsc);
+    EXPECT_EQ(Open(c.flags), pc::kKeyEsc);
     EXPECT_EQ(seen, c.parts);
   }
 }
@@ -185,10 +184,12 @@ TEST_F(FileDialogTest, AcceptedNamesGetTheMasksExtensionAndTheFilesSpelling) {
     std::vector<KeyCode> keys;
     const char* accepted;
   } cases[] = {
-      {"NEWFILE.LDG", {key::Tab, key::Enter}, "NEWFILE.LDG"},
-      {"BUDGET.LDG", {key::Tab, key::Enter}, "Budget.ldg"},
-      {"", {key::Tab, 'M', 'Y', ' ', 'F', 'I', 'L', 'E', key::Enter, key::Enter}, "MYFILE.LDG"},
-      {"X", {kAltLoad}, "X.LDG"},  // the accept button's key, from the Path field
+      {"NEWFILE.LDG", {pc::kKeyTab, pc::kKeyEnter}, "NEWFILE.LDG"},
+      {"BUDGET.LDG", {pc::kKeyTab, pc::kKeyEnter}, "Budget.ldg"},
+      {"",
+       {pc::kKeyTab, 'M', 'Y', ' ', 'F', 'I', 'L', 'E', pc::kKeyEnter, pc::kKeyEnter},
+       "MYFILE.LDG"},
+      {"X", {pc::kKeyAltL}, "X.LDG"},  // the accept button's key, from the Path field
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.given);
@@ -196,36 +197,36 @@ TEST_F(FileDialogTest, AcceptedNamesGetTheMasksExtensionAndTheFilesSpelling) {
     for (KeyCode k : c.keys) {
       input().Key(k);
     }
-    EXPECT_EQ(Open(), key::Enter);
+    EXPECT_EQ(Open(), pc::kKeyEnter);
     EXPECT_EQ(name, c.accepted);
   }
 }
 
 TEST_F(FileDialogTest, ABlankInTheNameIsRemovedAndTheDialogStaysOpen) {
-  input().Key(key::Tab);
+  input().Key(pc::kKeyTab);
   Type("MY FILE");
-  input().Key(key::Enter);
+  input().Key(pc::kKeyEnter);
   bool stayed = false;
   input().Then([&] {
     stayed = FocusedPart() == 2 && Chars(kR + 4, kC + 12, 8) == "MYFILE\xF9\xF9";
-    pc::PushKey(kAltCancel);
+    pc::PushKey(pc::kKeyAltC);
   });
-  EXPECT_EQ(Open(), key::Esc);
+  EXPECT_EQ(Open(), pc::kKeyEsc);
   EXPECT_TRUE(stayed);
 }
 
 TEST_F(FileDialogTest, AnEmptyNameIsNotAccepted) {
   const std::uint32_t speakerLoads = filedialog_test::SpeakerLoads();
-  input().Key(kAltLoad).Key('Q').Key(key::Enter);  // Q reaches the Filename field only
-  EXPECT_EQ(Open(), key::Enter);
+  input().Key(pc::kKeyAltL).Key('Q').Key(pc::kKeyEnter);  // Q reaches the Filename field only
+  EXPECT_EQ(Open(), pc::kKeyEnter);
   EXPECT_GT(filedialog_test::SpeakerLoads(), speakerLoads);
   EXPECT_EQ(name, "Q.LDG");
 }
 
 TEST_F(FileDialogTest, ATypedPathThatDoesNotExistIsReported) {
-  input().Key(key::End);
+  input().Key(pc::kKeyEnd);
   Type("nosuch");
-  input().Key(key::Enter);
+  input().Key(pc::kKeyEnter);
   bool reported = false;
   bool backOnPath = false;
   input().Then([&] {
@@ -234,55 +235,55 @@ TEST_F(FileDialogTest, ATypedPathThatDoesNotExistIsReported) {
     WhenReady([] { return FocusedPart() == 0; },
               [&] {
                 backOnPath = !ScreenHolds("That path does not exist.");
-                pc::PushKey(key::Esc);
+                pc::PushKey(pc::kKeyEsc);
               });
   });
-  EXPECT_EQ(Open(), key::Esc);
+  EXPECT_EQ(Open(), pc::kKeyEsc);
   EXPECT_TRUE(reported);
   EXPECT_TRUE(backOnPath);
   EXPECT_EQ(path, tree.Path());
 }
 
 TEST_F(FileDialogTest, ATypedPathIsEnteredAndKeptWhenCancelled) {
-  input().Key(key::End);
+  input().Key(pc::kKeyEnd);
   Type("SUB");
-  input().Key(key::Enter);
+  input().Key(pc::kKeyEnter);
   bool listed = false;
   input().Then([&] {
     listed = Chars(kR + 7, kC + 3, 12) == "(Parent Dir)" && Chars(kR + 8, kC + 3, 5) == "inner" &&
              Chars(kR + 7, kM + 3, 8) == "deep.ldg";
-    pc::PushKey(key::Esc);
+    pc::PushKey(pc::kKeyEsc);
   });
-  EXPECT_EQ(Open(), key::Esc);
+  EXPECT_EQ(Open(), pc::kKeyEsc);
   EXPECT_TRUE(listed);
   EXPECT_EQ(path, tree.Path() + "sub/");
 }
 
 TEST_F(FileDialogTest, DirectoriesOpenAndTheParentDirGoesBack) {
   std::string inSub;
-  input().Key(key::Tab).Key(key::Tab).Key(key::Down).Key(key::Enter);
+  input().Key(pc::kKeyTab).Key(pc::kKeyTab).Key(pc::kKeyDown).Key(pc::kKeyEnter);
   input().Then([&] {
     inSub = path;
-    pc::PushKey(key::Enter);  // on "(Parent Dir)"
+    pc::PushKey(pc::kKeyEnter);  // on "(Parent Dir)"
   });
-  input().Key(key::Esc);
-  EXPECT_EQ(Open(), key::Esc);
+  input().Key(pc::kKeyEsc);
+  EXPECT_EQ(Open(), pc::kKeyEsc);
   EXPECT_EQ(inSub, tree.Path() + "sub/");
   EXPECT_EQ(path, tree.Path());
 }
 
 TEST_F(FileDialogTest, ADirectoryThatWentAwayIsNotEntered) {
   bool relisted = false;
-  input().Key(key::Tab).Key(key::Tab).Key(key::Down);
+  input().Key(pc::kKeyTab).Key(pc::kKeyTab).Key(pc::kKeyDown);
   input().Then([&] {
     std::filesystem::remove_all(tree.Path() + "sub");
-    pc::PushKey(key::Enter);
+    pc::PushKey(pc::kKeyEnter);
   });
   input().Then([&] {
     relisted = Chars(kR + 8, kC + 3, 3) == "   ";
-    pc::PushKey(key::Esc);
+    pc::PushKey(pc::kKeyEsc);
   });
-  EXPECT_EQ(Open(), key::Esc);
+  EXPECT_EQ(Open(), pc::kKeyEsc);
   EXPECT_TRUE(relisted);
   EXPECT_EQ(path, tree.Path());
 }
@@ -294,7 +295,7 @@ TEST_F(FileDialogTest, ClickingTheSelectedFileAcceptsIt) {
   input().Mouse(row, kM + 5, LeftButton).Release();  // selects
   input().Then([&] { field = Chars(kR + 4, kC + 12, 8); });
   input().Mouse(row, kM + 5, LeftButton).Release();  // takes it
-  EXPECT_EQ(Open(), key::Enter);
+  EXPECT_EQ(Open(), pc::kKeyEnter);
   EXPECT_EQ(field, "Budget  ");
   EXPECT_EQ(name, "Budget.ldg");
 }
@@ -302,35 +303,36 @@ TEST_F(FileDialogTest, ClickingTheSelectedFileAcceptsIt) {
 TEST_F(FileDialogTest, BrowsingThenCancellingKeepsTheCallersName) {
   name = "alpha.ldg";
   std::string field;
-  input().Key(key::Tab).Key(key::Tab).Key(key::Tab).Key(key::Down);
+  input().Key(pc::kKeyTab).Key(pc::kKeyTab).Key(pc::kKeyTab).Key(pc::kKeyDown);
   input().Then([&] {
     field = Chars(kR + 4, kC + 12, 8);
-    pc::PushKey(key::Esc);
+    pc::PushKey(pc::kKeyEsc);
   });
-  EXPECT_EQ(Open(), key::Esc);
+  EXPECT_EQ(Open(), pc::kKeyEsc);
   EXPECT_EQ(field, "Budget  ");
   EXPECT_EQ(name, "alpha.ldg");
 }
 
 TEST_F(FileDialogTest, MenuKeysEndTheDialogWithTheEntry) {
   InitMenuBar();
-  input().Key(0x3E00);  // F4 in the Path field
+  input().Key(pc::kKeyF4);  // in the Path field
   EXPECT_EQ(Open(), 4);
-  input().Key(key::Tab).Key(key::Tab).Key(key::Tab).Key(0x1E61);  // a in the Filenames list
+  input().Key(pc::kKeyTab).Key(pc::kKeyTab).Key(pc::kKeyTab).Key(0x1E61);  // a in the Filenames
+                                                                           // list
   EXPECT_EQ(Open(), 0);
 }
 
 TEST_F(FileDialogTest, AnEditedMaskRefreshesTheFiles) {
   bool listed = false;
-  input().Key(key::Tab);
+  input().Key(pc::kKeyTab);
   Type("*.txt");
-  input().Key(key::Enter);
+  input().Key(pc::kKeyEnter);
   input().Then([&] {
     listed = Chars(kR + 3, kC + 8, 5) == "*.TXT" && Chars(kR + 7, kM + 3, 9) == "notes.txt" &&
              Chars(kR + 8, kM + 3, 9) == std::string(9, ' ');
-    pc::PushKey(key::Esc);
+    pc::PushKey(pc::kKeyEsc);
   });
-  EXPECT_EQ(Open(FreeExtension, "*.rpt"), key::Esc);
+  EXPECT_EQ(Open(FreeExtension, "*.rpt"), pc::kKeyEsc);
   EXPECT_TRUE(listed);
 }
 
@@ -346,10 +348,10 @@ TEST_F(FileDialogTest, FreeExtensionNamesKeepTheirOwnExtension) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     name.clear();
-    input().Key(key::Tab).Key(key::Tab);
+    input().Key(pc::kKeyTab).Key(pc::kKeyTab);
     Type(c.typed);
-    input().Key(key::Enter);
-    EXPECT_EQ(Open(FreeExtension, "*.rpt"), key::Enter);
+    input().Key(pc::kKeyEnter);
+    EXPECT_EQ(Open(FreeExtension, "*.rpt"), pc::kKeyEnter);
     EXPECT_EQ(name, c.accepted);
   }
 }

@@ -50,9 +50,9 @@ TEST_F(LegendTest, DrawnOnTheBottomRowWithAHitTable) {
     KeyCode key;
   };
   const Hit hits[] = {
-      {15, 0},        {20, 0},  // the arrows name no key
-      {26, key::F1},  {34, key::F1},  {35, key::F5}, {44, key::F5},
-      {45, key::Esc}, {65, key::Esc}, {66, 0},       {14, 0},
+      {15, 0},           {20, 0},  // the arrows name no key
+      {26, pc::kKeyF1},  {34, pc::kKeyF1},  {35, pc::kKeyF5}, {44, pc::kKeyF5},
+      {45, pc::kKeyEsc}, {65, pc::kKeyEsc}, {66, 0},          {14, 0},
   };
   for (const Hit& h : hits) {
     Input().MouseRow = 25;
@@ -71,7 +71,7 @@ TEST_F(LegendTest, FileLegendKeysOnlyForFunctionKeys) {
     keyed += hit.key != 0;
   }
   EXPECT_EQ(keyed, 1);
-  EXPECT_EQ(Legends().hits[0].key, key::F1);
+  EXPECT_EQ(Legends().hits[0].key, pc::kKeyF1);
   EXPECT_EQ(Legends().hits[5].firstCol, 0);
 }
 

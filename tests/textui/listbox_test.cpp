@@ -48,24 +48,24 @@ TEST_F(ListBoxTest, KeysMoveTheSelectionWithinTheList) {
     std::vector<KeyCode> keys;
     ListPosition end;
   } cases[] = {
-      {"down", {key::Down, key::Down}, {2, 0}},
-      {"down past the tenth row scrolls", std::vector<KeyCode>(11, key::Down), {11, 2}},
-      {"end shows the last ten", {key::End}, {14, 5}},
-      {"end, home", {key::End, key::Home}, {0, 0}},
-      {"page down", {key::PgDn}, {10, 5}},
-      {"page down twice", {key::PgDn, key::PgDn}, {14, 5}},
-      {"up at the top", {key::Up}, {0, 0}},
-      {"end, page up", {key::End, key::PgUp}, {0, 0}},
-      {"end, up", {key::End, key::Up}, {13, 5}},
+      {"down", {pc::kKeyDown, pc::kKeyDown}, {2, 0}},
+      {"down past the tenth row scrolls", std::vector<KeyCode>(11, pc::kKeyDown), {11, 2}},
+      {"end shows the last ten", {pc::kKeyEnd}, {14, 5}},
+      {"end, home", {pc::kKeyEnd, pc::kKeyHome}, {0, 0}},
+      {"page down", {pc::kKeyPgDn}, {10, 5}},
+      {"page down twice", {pc::kKeyPgDn, pc::kKeyPgDn}, {14, 5}},
+      {"up at the top", {pc::kKeyUp}, {0, 0}},
+      {"end, page up", {pc::kKeyEnd, pc::kKeyPgUp}, {0, 0}},
+      {"end, up", {pc::kKeyEnd, pc::kKeyUp}, {13, 5}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (KeyCode k : c.keys) {
       input().Key(k);
     }
-    input().Key(key::Tab);
+    input().Key(pc::kKeyTab);
     ListPosition pos;
-    EXPECT_EQ(Run(pos), key::Tab);
+    EXPECT_EQ(Run(pos), pc::kKeyTab);
     EXPECT_EQ(pos.selected, c.end.selected);
     EXPECT_EQ(pos.top, c.end.top);
     EXPECT_EQ(Chars(kRow, kCol + 1, 13), ListEntryText(entries[c.end.top]));
@@ -75,13 +75,13 @@ TEST_F(ListBoxTest, KeysMoveTheSelectionWithinTheList) {
 TEST_F(ListBoxTest, ShowsTheSelectionAndTheScrollBarOnlyWhileRunning) {
   std::uint8_t highlighted = 0;
   std::uint8_t arrow = 0;
-  input().Key(key::Down).Then([&] {
+  input().Key(pc::kKeyDown).Then([&] {
     highlighted = GetCellAttr(kRow + 1, kCol + 14);
     arrow = GetCellChar(kRow, kCol + kListBarOffset);
   });
-  input().Key(key::Esc);
+  input().Key(pc::kKeyEsc);
   ListPosition pos;
-  EXPECT_EQ(Run(pos), key::Esc);
+  EXPECT_EQ(Run(pos), pc::kKeyEsc);
   EXPECT_EQ(highlighted, kAttr ^ kMask);
   EXPECT_EQ(arrow, 0x1E);
   EXPECT_EQ(GetCellAttr(kRow + 1, kCol + 14), kAttr);
@@ -93,16 +93,16 @@ TEST_F(ListBoxTest, AClickSelectsARowAndASecondClickTakesIt) {
   input().Mouse(kRow + 3, kCol + 4, LeftButton).Release();
   input().Mouse(kRow + 3, kCol + 4, LeftButton).Release();
   ListPosition pos;
-  EXPECT_EQ(Run(pos), key::Enter);
+  EXPECT_EQ(Run(pos), pc::kKeyEnter);
   EXPECT_EQ(pos.selected, 3);
   EXPECT_EQ(selections, (std::vector<int>{3}));
 }
 
 TEST_F(ListBoxTest, ScrollBarArrowsMoveTheSelection) {
   input().Mouse(kRow + kListRows - 1, kCol + kListBarOffset, LeftButton).Release();
-  input().Key(key::Enter);
+  input().Key(pc::kKeyEnter);
   ListPosition pos;
-  EXPECT_EQ(Run(pos), key::Enter);
+  EXPECT_EQ(Run(pos), pc::kKeyEnter);
   EXPECT_EQ(pos.selected, 1);
 }
 

@@ -15,8 +15,8 @@ namespace {
 using namespace textui;
 using ui_test::Chars;
 
-constexpr std::array<KeyCode, kMenuEntries> kEntryKeys{0x1E41, 0x264C, 0x314E, 0x3D00, 0x3E00,
-                                                       0x4000, 0x3B00, 0x4300, 0x1051};
+constexpr std::array<KeyCode, kMenuEntries> kEntryKeys{
+    0x1E41, 0x264C, 0x314E, pc::kKeyF3, pc::kKeyF4, pc::kKeyF6, pc::kKeyF1, pc::kKeyF9, 0x1051};
 
 // The menu bar on the program's screen.
 class MenuBarTest : public ui_test::UiTest {
@@ -71,7 +71,7 @@ TEST_F(MenuBarTest, EntryByKeyAndByClick) {
     EXPECT_EQ(MenuItemAt(kEntryKeys[static_cast<std::size_t>(i)], 0, 0), i);
   }
   EXPECT_EQ(MenuItemAt(0x1E61, 0, 0), -1);  // the caller upper-cases the character
-  EXPECT_EQ(MenuItemAt(key::Esc, 2, 4), -1);
+  EXPECT_EQ(MenuItemAt(pc::kKeyEsc, 2, 4), -1);
 
   struct Click {
     int col, row, entry;
@@ -98,8 +98,8 @@ TEST_F(MenuBarTest, MovementWrapsAround) {
     int current;
   };
   const Step steps[] = {
-      {key::Up, 8},   {key::Down, 0}, {key::Down, 1}, {key::End, 8},
-      {key::Down, 0}, {key::Home, 0}, {key::Esc, 0},
+      {pc::kKeyUp, 8},   {pc::kKeyDown, 0}, {pc::kKeyDown, 1}, {pc::kKeyEnd, 8},
+      {pc::kKeyDown, 0}, {pc::kKeyHome, 0}, {pc::kKeyEsc, 0},
   };
   for (const Step& s : steps) {
     EXPECT_EQ(MenuHandleInput(s.key, 0, 0), kMenuNothing);
@@ -127,7 +127,7 @@ TEST_F(MenuBarTest, ChoosingAnEntryPressesIt) {
   EXPECT_FALSE(Highlighted(0));
   EXPECT_EQ(GetCellChar(FaceRow(1), 15), 0xDF);  // the released look is whole again
 
-  EXPECT_EQ(MenuHandleInput(key::Enter, 0, 0), kMenuChosen + 1);
+  EXPECT_EQ(MenuHandleInput(pc::kKeyEnter, 0, 0), kMenuChosen + 1);
   EXPECT_EQ(MenuHandleInput(LeftButton, 15, FaceRow(6) + 1), kMenuChosen + 6);
   EXPECT_TRUE(Highlighted(6));
   EXPECT_EQ(HelpRow(), HelpOf(6));

@@ -38,9 +38,9 @@ class MessageBoxTest : public ui_test::UiTest {
 };
 
 TEST_F(MessageBoxTest, ButtonTable) {
-  const KeyCode keys[kButtonCount] = {0x1559, 0x314E, 0x2E43, 0x1950, 0x184F,
-                                      0x264C, 0x1F53, 0x1950, 0x2044, 0x2E00,
-                                      0x2600, 0x1F00, 0x3B00, 0x4100, 0x4200};
+  const KeyCode keys[kButtonCount] = {
+      0x1559, 0x314E,       0x2E43,       0x1950,       0x184F,     0x264C,     0x1F53,    0x1950,
+      0x2044, pc::kKeyAltC, pc::kKeyAltL, pc::kKeyAltS, pc::kKeyF1, pc::kKeyF7, pc::kKeyF8};
   EXPECT_EQ(Buttons().ButtonWidth, 17);
   EXPECT_EQ(Buttons().HitRegionCount, 0);
   for (int i = 0; i < kButtonCount; ++i) {
@@ -143,7 +143,7 @@ TEST_F(MessageBoxTest, AnswersByKey) {
       {"Y answers Yes", MsgQuit, {0x1559}, 0x1559, ButtonYes},
       {"Esc, Enter and Alt-N are ignored",
        MsgQuit,
-       {key::Esc, key::Enter, 0x3100, 0x1579},
+       {pc::kKeyEsc, pc::kKeyEnter, 0x3100, 0x1579},
        0x1559,
        ButtonYes},
       {"cancel on the second row", MsgDataChanged, {0x2E63}, 0x2E43, ButtonCancel},
@@ -201,8 +201,8 @@ TEST_F(MessageBoxTest, CloseOnAnythingFlag) {
   constexpr std::string_view lines[] = {"4!", "Notice."};
   const auto message = ui_test::ListOf(lines);
   ScriptedInput script;
-  script.Key(key::Esc);
-  EXPECT_EQ(MessageBox(0, 0, message, true, false), key::Esc);
+  script.Key(pc::kKeyEsc);
+  EXPECT_EQ(MessageBox(0, 0, message, true, false), pc::kKeyEsc);
   script.Mouse(1, 1, RightButton).Release();
   EXPECT_EQ(MessageBox(0, 0, message, true, false), 0);
 }
@@ -211,8 +211,8 @@ TEST_F(MessageBoxTest, FunctionKeyButtonsAnswerToTheirOwnKey) {
   constexpr std::string_view lines[] = {"DE", "Which page?"};
   const auto message = ui_test::ListOf(lines);
   ScriptedInput script;
-  script.Key(key::Up).Pause(1).Key(0x4200).Pause(6);
-  EXPECT_EQ(MessageBox(0, 0, message, true, false), 0x4200);
+  script.Key(pc::kKeyUp).Pause(1).Key(pc::kKeyF8).Pause(6);
+  EXPECT_EQ(MessageBox(0, 0, message, true, false), pc::kKeyF8);
 }
 
 // "F" is a hexadecimal digit but names no button: its slot stays empty and it
@@ -332,8 +332,8 @@ TEST_F(MessageBoxTest, ButtonsOfADialog) {
     KeyCode code;
   };
   const Case cases[] = {
-      {20, 10, 0x2600},        {21, 26, 0x2600}, {20, 41, 0x2E00}, {4, 10, kHitRegionCode + 1},
-      {3, 37, kHitRegionCode}, {10, 10, 0},
+      {20, 10, pc::kKeyAltL},      {21, 26, pc::kKeyAltL},  {20, 41, pc::kKeyAltC},
+      {4, 10, kHitRegionCode + 1}, {3, 37, kHitRegionCode}, {10, 10, 0},
   };
   for (const Case& c : cases) {
     Input().MouseRow = static_cast<std::int16_t>(c.row);
@@ -349,7 +349,7 @@ TEST_F(MessageBoxTest, ButtonsOfADialog) {
   ScriptedInput script;
   int pressedFace = -1;
   script.Then([&] { pressedFace = GetCellAttr(20, 41); });
-  FocusButtonForKey(0x2E00);
+  FocusButtonForKey(pc::kKeyAltC);
   EXPECT_EQ(pressedFace, 0x2F);
   EXPECT_EQ(GetCellAttr(20, 40), 0x20);  // back to the normal look
 }

@@ -52,9 +52,10 @@ class ShowTextPagesTest : public ui_test::UiTest {
 TEST_F(ShowTextPagesTest, KeysPageThroughWithoutPassingTheLastPage) {
   const std::vector<std::uint8_t> list =
       NumberedLines(75);  // 16 rows a page: the last starts at 59
-  const std::vector<KeyCode> keys = {key::PgDn, key::PgDn, key::PgDn, key::PgDn, key::PgDn,
-                                     key::Up,   key::Home, key::Up,   key::End,  key::Down,
-                                     key::PgUp, key::Down, key::Esc};
+  const std::vector<KeyCode> keys = {pc::kKeyPgDn, pc::kKeyPgDn, pc::kKeyPgDn, pc::kKeyPgDn,
+                                     pc::kKeyPgDn, pc::kKeyUp,   pc::kKeyHome, pc::kKeyUp,
+                                     pc::kKeyEnd,  pc::kKeyDown, pc::kKeyPgUp, pc::kKeyDown,
+                                     pc::kKeyEsc};
   const std::vector<int> expected = {0, 16, 32, 48, 59, 59, 58, 0, 0, 59, 59, 43, 44};
   EXPECT_EQ(Browse(list, keys), expected);
   EXPECT_EQ(Chars(kLastTextRow, kTextCol, 3), "L59");  // the screen as left: lines 44 .. 59
@@ -62,14 +63,14 @@ TEST_F(ShowTextPagesTest, KeysPageThroughWithoutPassingTheLastPage) {
 }
 
 TEST_F(ShowTextPagesTest, EndShowsTheLastLineAtTheBottom) {
-  Browse(NumberedLines(75), {key::End, key::Esc});
+  Browse(NumberedLines(75), {pc::kKeyEnd, pc::kKeyEsc});
   EXPECT_EQ(Chars(kFirstTextRow, kTextCol, 3), "L59");
   EXPECT_EQ(Chars(kLastTextRow, kTextCol, 3), "L74");
 }
 
 TEST_F(ShowTextPagesTest, AShortTextStaysOnItsOnlyPage) {
   const std::vector<int> seen =
-      Browse(NumberedLines(10), {key::End, key::PgDn, key::Down, key::Esc});
+      Browse(NumberedLines(10), {pc::kKeyEnd, pc::kKeyPgDn, pc::kKeyDown, pc::kKeyEsc});
   EXPECT_EQ(seen, (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(Chars(kFirstTextRow + 10, kTextCol, 3), "   ");
 }
@@ -83,7 +84,7 @@ TEST_F(ShowTextPagesTest, IntroModeLeftClickPagesDownSpaceAndRightButtonLeave) {
     input.Mouse(10, 30, LeftButton).Release();
     input.Then([&] {
       seen.push_back(FirstShown());
-      pc::PushKey(key::Space);
+      pc::PushKey(pc::kKeySpace);
     });
     ShowTextPages(list, kStartUpRect, 3);
   }
@@ -97,14 +98,15 @@ TEST_F(ShowTextPagesTest, IntroModeLeftClickPagesDownSpaceAndRightButtonLeave) {
 }
 
 TEST_F(ShowTextPagesTest, OutsideIntroModeOnlyEscLeaves) {
-  const std::vector<int> seen = Browse(NumberedLines(75), {key::Space, key::PgDn, key::Esc});
+  const std::vector<int> seen =
+      Browse(NumberedLines(75), {pc::kKeySpace, pc::kKeyPgDn, pc::kKeyEsc});
   EXPECT_EQ(seen, (std::vector<int>{0, 0, 16}));
 }
 
 TEST_F(ShowTextPagesTest, TheStartUpPagesAreCentredInTheWindow) {
   Legends().IntroMode = true;
   ScriptedInput input;
-  input.Key(key::Space);
+  input.Key(pc::kKeySpace);
   ShowTextPages(TitlePage, kStartUpRect, 3);
   // "PRESS SPACE OR RIGHT MOUSE BUTTON" (33 characters) centred in 45 columns.
   EXPECT_EQ(Chars(kFirstTextRow + 13, kTextCol + 6, 33), "PRESS SPACE OR RIGHT MOUSE BUTTON");

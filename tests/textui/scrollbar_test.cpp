@@ -90,8 +90,8 @@ TEST_F(ScrollBarTest, ClicksBecomeKeys) {
     int row, col, result;
   };
   const Case cases[] = {
-      {5, kCol, key::Up},    {14, kCol, key::Down}, {7, kCol, key::PgUp},
-      {12, kCol, key::PgDn}, {7, kCol + 1, 0},
+      {5, kCol, pc::kKeyUp},    {14, kCol, pc::kKeyDown}, {7, kCol, pc::kKeyPgUp},
+      {12, kCol, pc::kKeyPgDn}, {7, kCol + 1, 0},
   };
   for (const Case& c : cases) {
     ClickAt(c.row, c.col);

@@ -14,8 +14,6 @@ using namespace textui;
 using filedialog_test::CursorCell;
 using ui_test::Chars;
 
-constexpr KeyCode kCtrlLeft = 0x7300;
-constexpr KeyCode kCtrlRight = 0x7400;
 constexpr int kRow = 5;
 constexpr int kCol = 20;
 constexpr std::string_view kLabel = "Name: ";
@@ -51,15 +49,15 @@ TEST_F(TextFieldTest, EditingKeys) {
   } cases[] = {
       {"typing scrolls", "", 20, 5, false, {'A', 'B', 'C', 'D', 'E', 'F', 'G'}, "ABCDEFG", "DEFG."},
       {"overwrite", "ABCDE", 10, 5, false, {'X', 'Y'}, "XYCDE", "XYCDE"},
-      {"overwrite when full", "ABCDE", 5, 5, false, {key::End, 'X'}, "ABCDX", "ABCDX"},
+      {"overwrite when full", "ABCDE", 5, 5, false, {pc::kKeyEnd, 'X'}, "ABCDX", "ABCDX"},
       {"insert when full beeps", "ABCDE", 5, 5, true, {'X'}, "ABCDE", "ABCDE"},
-      {"insert", "ABCDE", 10, 8, true, {key::Right, 'X'}, "AXBCDE", "AXBCDE.."},
+      {"insert", "ABCDE", 10, 8, true, {pc::kKeyRight, 'X'}, "AXBCDE", "AXBCDE.."},
       {"padding after Right",
        "AB",
        10,
        8,
        false,
-       {key::End, key::Right, key::Right, 'X'},
+       {pc::kKeyEnd, pc::kKeyRight, pc::kKeyRight, 'X'},
        "AB  X",
        "AB  X..."},
       {"typing stops at maxLen", "", 3, 3, false, {'A', 'B', 'C', 'D'}, "ABD", "ABD"},
@@ -68,16 +66,16 @@ TEST_F(TextFieldTest, EditingKeys) {
        10,
        8,
        false,
-       {key::Right, key::Right, key::Backspace, key::Del},
+       {pc::kKeyRight, pc::kKeyRight, pc::kKeyBackspace, pc::kKeyDel},
        "ADE",
        "ADE....."},
-      {"home", "ABCDEFGHIJ", 20, 5, true, {key::End, key::Home, 'X'}, "XABCDEFGHIJ", "XABCD"},
+      {"home", "ABCDEFGHIJ", 20, 5, true, {pc::kKeyEnd, pc::kKeyHome, 'X'}, "XABCDEFGHIJ", "XABCD"},
       {"ctrl-right to next words",
        "ONE TWO THREE",
        20,
        20,
        true,
-       {kCtrlRight, kCtrlRight, '#'},
+       {pc::kKeyCtrlRight, pc::kKeyCtrlRight, '#'},
        "ONE TWO #THREE",
        "ONE TWO #THREE......"},
       {"ctrl-left inside a word",
@@ -85,7 +83,8 @@ TEST_F(TextFieldTest, EditingKeys) {
        20,
        20,
        true,
-       {key::Right, key::Right, key::Right, key::Right, key::Right, kCtrlLeft, '#'},
+       {pc::kKeyRight, pc::kKeyRight, pc::kKeyRight, pc::kKeyRight, pc::kKeyRight, pc::kKeyCtrlLeft,
+        '#'},
        "ONE #TWO THREE",
        "ONE #TWO THREE......"},
       {"ctrl-left from a word's start",
@@ -93,10 +92,10 @@ TEST_F(TextFieldTest, EditingKeys) {
        20,
        20,
        true,
-       {key::Right, key::Right, key::Right, key::Right, kCtrlLeft, '#'},
+       {pc::kKeyRight, pc::kKeyRight, pc::kKeyRight, pc::kKeyRight, pc::kKeyCtrlLeft, '#'},
        "#ONE TWO THREE",
        "#ONE TWO THREE......"},
-      {"ins toggles", "AB", 10, 4, false, {key::Ins, 'X'}, "XAB", "XAB."},
+      {"ins toggles", "AB", 10, 4, false, {pc::kKeyIns, 'X'}, "XAB", "XAB."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,9 +103,9 @@ TEST_F(TextFieldTest, EditingKeys) {
     for (KeyCode k : c.keys) {
       input().Key(k);
     }
-    input().Key(key::Enter);
+    input().Key(pc::kKeyEnter);
     std::string text = c.text;
-    EXPECT_EQ(Edit(text, c.maxLen, c.width), key::Enter);
+    EXPECT_EQ(Edit(text, c.maxLen, c.width), pc::kKeyEnter);
     EXPECT_EQ(text, c.result);
     std::string shown = Chars(kRow, kFieldCol, c.width);
     std::replace(shown.begin(), shown.end(), '\xF9', '.');
@@ -118,7 +117,7 @@ TEST_F(TextFieldTest, EditingKeys) {
 TEST_F(TextFieldTest, BeepsAtAFullBufferInInsertModeOnly) {
   FieldEditors().InsertMode = true;
   const std::uint32_t before = filedialog_test::SpeakerLoads();
-  input().Key('X').Key(key::Enter);
+  input().Key('X').Key(pc::kKeyEnter);
   std::string text = "ABC";
   Edit(text, 3, 3);
   EXPECT_EQ(filedialog_test::SpeakerLoads(), before + 1);
@@ -127,7 +126,7 @@ TEST_F(TextFieldTest, BeepsAtAFullBufferInInsertModeOnly) {
 
 TEST_F(TextFieldTest, EndOnALongTextShowsItsTailWithTheCursorAfterIt) {
   std::pair<int, int> cursor;
-  input().Key(key::End).Then([&] { cursor = CursorCell(); }).Key(key::Enter);
+  input().Key(pc::kKeyEnd).Then([&] { cursor = CursorCell(); }).Key(pc::kKeyEnter);
   std::string text = "ABCDEFGHIJ";
   Edit(text, 20, 5);
   EXPECT_EQ(Chars(kRow, kFieldCol, 5), "GHIJ\xF9");
@@ -135,17 +134,17 @@ TEST_F(TextFieldTest, EndOnALongTextShowsItsTailWithTheCursorAfterIt) {
 }
 
 TEST_F(TextFieldTest, EscapeLeavesTheTextAsItWas) {
-  input().Key('X').Key('Y').Key(key::Esc);
+  input().Key('X').Key('Y').Key(pc::kKeyEsc);
   std::string text = "KEEP";
-  EXPECT_EQ(Edit(text, 10, 8), key::Esc);
+  EXPECT_EQ(Edit(text, 10, 8), pc::kKeyEsc);
   EXPECT_EQ(text, "KEEP");
 }
 
 TEST_F(TextFieldTest, AClickInTheFieldPlacesTheCursor) {
   FieldEditors().InsertMode = true;
-  input().Mouse(kRow, kFieldCol + 3, LeftButton).Release().Key('#').Key(key::Enter);
+  input().Mouse(kRow, kFieldCol + 3, LeftButton).Release().Key('#').Key(pc::kKeyEnter);
   std::string text = "ABCDEFGH";
-  EXPECT_EQ(Edit(text, 20, 10), key::Enter);
+  EXPECT_EQ(Edit(text, 20, 10), pc::kKeyEnter);
   EXPECT_EQ(text, "ABC#DEFGH");
 }
 
@@ -159,8 +158,8 @@ TEST_F(TextFieldTest, ClicksElsewhereEndTheEdit) {
     KeyCode result;
   } cases[] = {
       {"another field", kRow + 1, kCol + 2, kHitRegionCode + 1},
-      {"a button", 15, 32, 0x2600},
-      {"outside the work area", 10, 5, key::Esc},
+      {"a button", 15, 32, pc::kKeyAltL},
+      {"outside the work area", 10, 5, pc::kKeyEsc},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,20 +167,20 @@ TEST_F(TextFieldTest, ClicksElsewhereEndTheEdit) {
     std::string text = "AB";
     EXPECT_EQ(Edit(text, 10, 8), c.result);
     pc::SetMouseButtons(0);
-    EXPECT_EQ(text, c.result == key::Esc ? "AB" : "XB");
+    EXPECT_EQ(text, c.result == pc::kKeyEsc ? "AB" : "XB");
   }
 }
 
 TEST_F(TextFieldTest, MenuFunctionKeysAndOtherButtonClicksOnTheMenu) {
   InitMenuBar();
-  input().Key(0x3D00);  // F3, Load
+  input().Key(pc::kKeyF3);  // Load
   std::string text;
   EXPECT_EQ(Edit(text, 10, 8), 3);
   input().Mouse(12, 5, RightButton);  // Save's entry
   EXPECT_EQ(Edit(text, 10, 8), 4);
   pc::SetMouseButtons(0);
-  input().Key(0x1E61).Key(key::Enter);  // a letter hot key is typed, not chosen
-  EXPECT_EQ(Edit(text, 10, 8), key::Enter);
+  input().Key(0x1E61).Key(pc::kKeyEnter);  // a letter hot key is typed, not chosen
+  EXPECT_EQ(Edit(text, 10, 8), pc::kKeyEnter);
   EXPECT_EQ(text, "a");
 }
 
@@ -190,7 +189,7 @@ TEST_F(TextFieldTest, InstallsTheInversePointerAndTheEditingCursor) {
   FieldEditors().InsertMode = true;
   SetCursorShape(6, 7);
   std::uint16_t shapeWhileEditing = 0;
-  input().Then([&] { shapeWhileEditing = GetCursorShape(); }).Key(key::Enter);
+  input().Then([&] { shapeWhileEditing = GetCursorShape(); }).Key(pc::kKeyEnter);
   std::string text;
   Edit(text, 10, 8);
   EXPECT_EQ(pc::Machine().mouse.screen_mask, PointerInverse.screenMask);

@@ -83,10 +83,11 @@ TEST_F(ViewTextTest, KeysScrollWithinTheText) {
   int top = 5;
   const KeyCode result =
       Run(list, top,
-          {Press(key::PgDn), Press(key::PgDn), Press(key::PgDn), Press(key::PgDn), Press(key::PgDn),
-           Press(key::Up), Press(key::Home), Press(key::Up), Press(key::Down), Press(key::End),
-           Press(key::Down), Press(key::PgUp), Press(key::Esc)});
-  EXPECT_EQ(result, key::Esc);
+          {Press(pc::kKeyPgDn), Press(pc::kKeyPgDn), Press(pc::kKeyPgDn), Press(pc::kKeyPgDn),
+           Press(pc::kKeyPgDn), Press(pc::kKeyUp), Press(pc::kKeyHome), Press(pc::kKeyUp),
+           Press(pc::kKeyDown), Press(pc::kKeyEnd), Press(pc::kKeyDown), Press(pc::kKeyPgUp),
+           Press(pc::kKeyEsc)});
+  EXPECT_EQ(result, pc::kKeyEsc);
   const std::vector<int> expected = {5, 23, 41, 59, 77, 82, 81, 0, 0, 1, 82, 82, 64};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(top, 64);
@@ -100,12 +101,12 @@ TEST_F(ViewTextTest, EndShowsTheLastLineOfTheHelpAtTheBottom) {
   int top = 0;
   std::string bottom;
   Run(HelpText, top,
-      {[] { pc::PushKey(key::End); },
+      {[] { pc::PushKey(pc::kKeyEnd); },
        [&] {
          bottom = Chars(kLastRow, kTextCol, 56);
-         pc::PushKey(key::PgDn);
+         pc::PushKey(pc::kKeyPgDn);
        },
-       [] { pc::PushKey(key::Esc); }});
+       [] { pc::PushKey(pc::kKeyEsc); }});
   EXPECT_NE(bottom.find("* * *  End of Help  * * *"), std::string::npos) << bottom;
   EXPECT_EQ(top, last);
   EXPECT_EQ(Wrap().WrapWidth, 56);
@@ -113,7 +114,7 @@ TEST_F(ViewTextTest, EndShowsTheLastLineOfTheHelpAtTheBottom) {
 
 TEST_F(ViewTextTest, AShortTextKeepsItsFirstLineOnTop) {
   int top = 3;
-  Run(NumberedLines(5), top, {Press(key::End), Press(key::PgDn), Press(key::Esc)});
+  Run(NumberedLines(5), top, {Press(pc::kKeyEnd), Press(pc::kKeyPgDn), Press(pc::kKeyEsc)});
   EXPECT_EQ(seen, (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(top, 0);
 }
@@ -124,7 +125,7 @@ TEST_F(ViewTextTest, LeavingRestoresTheScreenUnderTheWindow) {
   DrawKeyLegend(Legends().LegendView);
   const std::string before = Screenful();
   int top = 0;
-  Run(NumberedLines(30), top, {[] { pc::PushKey(key::Esc); }});
+  Run(NumberedLines(30), top, {[] { pc::PushKey(pc::kKeyEsc); }});
   EXPECT_EQ(Screenful(), before);
 }
 
@@ -143,7 +144,7 @@ TEST_F(ViewTextTest, LegendArrowsAndScrollBarArrowsScrollByClick) {
   click(25, 0x19, true);            // the legend's down arrow
   click(25, 0x18, true);            // its up arrow
   click(kLastRow, kBarCol, false);  // the scroll bar's down arrow
-  steps.push_back(Press(key::Esc));
+  steps.push_back(Press(pc::kKeyEsc));
   Run(NumberedLines(100), top, steps);
   EXPECT_EQ(seen, (std::vector<int>{10, 11, 10, 11}));
 }
@@ -157,23 +158,25 @@ TEST_F(ViewTextTest, AMainMenuEntryClosesTheViewerWithZero) {
             0);
   // F1 is the Help entry's key, but in the viewer it shows the key help.
   EXPECT_EQ(Run(NumberedLines(40), top,
-                {[] { pc::PushKey(key::F1); }, [] { pc::PushKey(key::Space); },
-                 [] { pc::PushKey(key::Esc); }}),
-            key::Esc);
+                {[] { pc::PushKey(pc::kKeyF1); }, [] { pc::PushKey(pc::kKeySpace); },
+                 [] { pc::PushKey(pc::kKeyEsc); }}),
+            pc::kKeyEsc);
 }
 
 // Without printing F5 is no key of the viewer's: it neither prints nor
 // counts as a wrong key, while a key the viewer has no use for beeps.
 TEST_F(ViewTextTest, F5GoesBackToTheCallerOrDoesNothingWithoutPrinting) {
   int top = 7;
-  EXPECT_EQ(Run(NumberedLines(40), top, {[] { pc::PushKey(key::F5); }}, true, true), key::F5);
+  EXPECT_EQ(Run(NumberedLines(40), top, {[] { pc::PushKey(pc::kKeyF5); }}, true, true), pc::kKeyF5);
   EXPECT_EQ(top, 7);
 
   const std::uint32_t toneLoads = pc::Machine().pit.channel[2].writes;
-  EXPECT_EQ(Run(NumberedLines(40), top, {[] { pc::PushKey(key::F5); }, Press(key::Esc)}), key::Esc);
+  EXPECT_EQ(Run(NumberedLines(40), top, {[] { pc::PushKey(pc::kKeyF5); }, Press(pc::kKeyEsc)}),
+            pc::kKeyEsc);
   EXPECT_EQ(seen, std::vector<int>{7});
   EXPECT_EQ(pc::Machine().pit.channel[2].writes, toneLoads);
-  EXPECT_EQ(Run(NumberedLines(40), top, {[] { pc::PushKey(0x3C00); }, Press(key::Esc)}), key::Esc);
+  EXPECT_EQ(Run(NumberedLines(40), top, {[] { pc::PushKey(pc::kKeyF2); }, Press(pc::kKeyEsc)}),
+            pc::kKeyEsc);
   EXPECT_EQ(pc::Machine().pit.channel[2].writes, toneLoads + 1);  // F2: one beep
 }
 
@@ -191,12 +194,12 @@ TEST_F(ViewTextTest, F5PrintsTheListAsGivenAndStays) {
   const std::string longLine(70, 'x');
   const std::vector<std::uint8_t> list = ListOf({longLine, "second"});
   int top = 0;
-  std::vector<ScriptedInput::Step> steps = {[] { pc::PushKey(key::F5); },
+  std::vector<ScriptedInput::Step> steps = {[] { pc::PushKey(pc::kKeyF5); },
                                             [] { pc::PushKey(0x186F); }};  // "o": printer ready
   steps.resize(steps.size() + 12, [] {});  // the pressed Continue button, the printing
-  steps.push_back([] { pc::PushKey(key::Esc); });
+  steps.push_back([] { pc::PushKey(pc::kKeyEsc); });
   const KeyCode result = Run(list, top, steps, true, false);
-  EXPECT_EQ(result, key::Esc);
+  EXPECT_EQ(result, pc::kKeyEsc);
   std::ifstream file(out, std::ios::binary);
   const std::string printed{std::istreambuf_iterator<char>(file), {}};
   EXPECT_NE(printed.find("Title"), std::string::npos);
@@ -210,7 +213,7 @@ TEST_F(ViewTextTest, AWordWiderThanTheWindowStaysInsideIt) {
   std::string row;
   Run(ListOf({std::string(100, 'W')}), top, {[&] {
         row = Chars(kFirstRow, kTextCol, 59);
-        pc::PushKey(key::Esc);
+        pc::PushKey(pc::kKeyEsc);
       }});
   EXPECT_EQ(row, std::string(56, 'W') + "\x1E" + std::string(1, ' ') + "\xDD");
 }

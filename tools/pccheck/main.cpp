@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/program.h"
 #include "platform/vectors.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr std::uint16_t kEsc = 0x011B;
 constexpr std::uint16_t kMousePresent = 0xFFFF;
 
 struct MouseState {
@@ -87,11 +87,11 @@ int PcCheck(const std::vector<std::string>&) {
     bool changed = false;
     std::uint16_t key = 0;
     if (ReadKey(key)) {
-      if (key == kEsc) break;
+      if (key == pc::kKeyEsc) break;
       s.any_key = true;
       s.last_key = key;
       changed = true;
-      switch (key & 0xFF) {
+      switch (pc::KeyChar(key)) {
         case '1':
           ShowMode(s, pccheck::kTextMode);
           break;
