@@ -80,7 +80,6 @@ const std::string* OptionValue(std::string_view name) {
 void StartModules() {
   textui::InitMouse();
   textui::InitTextScreen();
-  textui::CalibrateDelay();
   textui::InitLegends();
   // A printer that cannot be opened now is opened again when something is printed.
   textui::OpenPrinter();

@@ -177,10 +177,8 @@ void WaitPressRelease() {
   }
 }
 
-// The stand-in PC measures time directly, so there is no loop to count:
+// The stand-in PC measures time directly, so no delay loop is calibrated:
 // Delay reckons in timer clock periods.
-void CalibrateDelay() {}
-
 void Delay(int ms) {
   if (ms > 0) {
     pc::BusyWait(pc::MillisecondsToTicks(ms));

@@ -67,7 +67,6 @@ std::int32_t ElapsedTicks();
 void WaitRepeatDelay();
 void WaitPressRelease();
 
-void CalibrateDelay();
 void Delay(int ms);
 void SoundOn(int hz);
 void SoundOff();

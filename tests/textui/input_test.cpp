@@ -176,7 +176,6 @@ TEST_F(InputTest, DelayBusyWaitsEmulatedTime) {
   EXPECT_EQ(pc::Now(), start);
   Delay(10);
   EXPECT_EQ(pc::Now() - start, pc::MillisecondsToTicks(10));
-  CalibrateDelay();
 }
 
 TEST_F(InputTest, SpeakerTones) {
