@@ -1,7 +1,8 @@
 # A private X display for window tests: sourced by common.sh.
-#   start_xvfb              Xvfb on a free display, ended at exit, and DISPLAY
-#                           exported; SDL gets no sound device unless the
-#                           script chose one in SDL_AUDIODRIVER
+#   start_xvfb              Xvfb on a free display and DISPLAY exported, the
+#                           display and $program ended at exit; SDL gets no
+#                           sound device unless the script chose one in
+#                           SDL_AUDIODRIVER
 #   find_window NAME        the mapped window of that title, in $window
 #   shows DIR PICTURE       whether the window shows PICTURE
 #   ends_within SECONDS     whether $program ends in time
@@ -10,15 +11,17 @@ start_xvfb() {
   for tool in Xvfb xdotool; do
     command -v $tool >/dev/null || stop "$tool is missing"
   done
-  display=:$((100 + RANDOM % 800))
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb takes a free display and writes its number once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb=$!
-  at_exit 'kill $xvfb 2>/dev/null || true'
-  export DISPLAY=$display SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+  # A window program the script left running goes with the display.
+  at_exit 'kill -KILL ${program:-} 2>/dev/null || true; kill $xvfb 2>/dev/null || true'
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || stop "Xvfb did not start"
+  export DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
   # The X and D-Bus libraries SDL loads keep some memory to the end of the
   # process; leak checking is for our code and the unit tests do it.
   export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
 find_window() {
