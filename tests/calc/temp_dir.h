@@ -2,12 +2,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +13,7 @@
 #include "calc/modules.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "support/temp_dir.h"
 
 namespace calctest {
 
@@ -24,38 +22,25 @@ namespace calctest {
 class WorkDirectory {
  protected:
   void EnterWorkDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "calctest-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    old_cwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    work_.emplace("calctest");
+    work_->Enter();
+    dir_ = work_->Path();
   }
   void LeaveWorkDirectory() {
     pc::dos::ClearFaults();
     pc::dos::ResetFiles();
-    std::filesystem::current_path(old_cwd_);
-    std::filesystem::remove_all(dir_);
+    work_.reset();
   }
 
-  void Put(std::string_view name, std::string_view content) const {
-    std::ofstream(dir_ / name, std::ios::binary) << content;
-  }
-  std::string Get(std::string_view name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  void Put(std::string_view name, std::string_view content) const { work_->Put(name, content); }
+  std::string Get(std::string_view name) const { return work_->Get(name); }
   // The names in the directory, in order.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Names() const { return work_->Names(); }
 
   std::filesystem::path dir_;
-  std::filesystem::path old_cwd_;
+
+ private:
+  std::optional<testsupport::TempDir> work_;
 };
 
 // A fresh machine and fresh categories, working in a directory of its own.

@@ -5,16 +5,14 @@
 # compared byte for byte; then a short data file, a refused overwrite and a
 # report on a full disk.
 set -u
-build=$1
-source=$2
-scripts="$source/tests/e2e/calc_files"
-source "$source/tests/e2e/lib/ledgerly.sh"
+source "$(dirname "$0")/lib/common.sh" "$@"
+scripts="$source_dir/tests/e2e/calc_files"
 
 same() {  # same FILE EXPECTED
   cmp -s "$1" "$2" || fail "$1 differs from $(basename "$2")"
 }
 
-run session.txt --printer printed.prn
+headless_ends 0 "$ledgerly" "$scripts/session.txt" --printer printed.prn
 same HOUSE.LDG "$scripts/house.expected.ldg"
 same LEDGERLY.RPT "$scripts/house.expected.rpt"
 same printed.prn "$scripts/house.expected.prn"
@@ -25,9 +23,9 @@ ls ~LEDG* >/dev/null 2>&1 && fail "a file of the save was left: $(ls ~LEDG*)"
 head -c 6 HOUSE.LDG >SHORT.LDG
 printf 'the old file' >OLD.LDG
 ln -s /dev/full FULL.RPT
-run errors.txt --printer printed.prn
+headless_ends 0 "$ledgerly" "$scripts/errors.txt" --printer printed.prn
 [ "$(cat OLD.LDG)" = "the old file" ] || fail "the refused overwrite changed OLD.LDG"
-[ "$(ls)" = "$(printf '%s\n' FULL.RPT HOUSE.LDG LEDGERLY.RPT OLD.LDG SHORT.LDG command.rpt out printed.prn)" ] ||
+[ "$(ls)" = "$(printf '%s\n' FULL.RPT HOUSE.LDG LEDGERLY.RPT OLD.LDG SHORT.LDG command.rpt printed.prn)" ] ||
   fail "the directory holds: $(ls | tr '\n' ' ')"
 
-finish calc_files
+finish

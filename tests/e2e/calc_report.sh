@@ -3,11 +3,8 @@
 # file with CR LF line ends and to standard output; missing and short data
 # files give a message, status 1 and no report.
 set -u
-build=$1
-source=$2
-fixtures="$source/tests/calc/fixtures"
-scripts=$fixtures
-source "$source/tests/e2e/lib/ledgerly.sh"
+source "$(dirname "$0")/lib/common.sh" "$@"
+fixtures="$source_dir/tests/calc/fixtures"
 
 # The fixtures show a form feed as <0C> and end lines with LF.
 visible() { sed -e 's/\x0c/<0C>/g' "$@"; }
@@ -30,7 +27,6 @@ for set in zeros household negative cash_only networth_10000 fixed_30; do
     fail "$set: the report on standard output differs from $set.file.txt"
 done
 
-cd "$work" || exit 1
 expect_failure() {
   local message=$1
   shift
@@ -49,4 +45,4 @@ expect_failure "SHORT.LDG is too short for a data file: it holds 6 of its 252 by
   --report SHORT.LDG
 [ -e OUT.RPT ] && fail "a report was written for a missing or short data file"
 
-finish calc_report
+finish

@@ -2,9 +2,7 @@
 # ledgerly's switches that print a text and stop: /VER, /? and /H, in any case
 # and run together; /VER wins over /?.
 set -u
-build=$1
-ledgerly="$build/bin/ledgerly"
-failures=0
+source "$(dirname "$0")/lib/common.sh" "$@"
 
 version="Ledgerly   Version 2.00    [QA 5]"
 help="
@@ -26,9 +24,8 @@ check() {
   got=$("$ledgerly" "$@" 2>&1)
   status=$?
   if [ "$status" -ne "$want_status" ] || [ "$got" != "$want" ]; then
-    echo "FAIL: ledgerly $*: status $status, output:"
-    echo "$got"
-    failures=$((failures + 1))
+    fail "ledgerly $*: status $status, output:
+$got"
   fi
 }
 
@@ -39,7 +36,4 @@ check 0 "$version" /NOMOUSE/VER
 check 0 "$help" /?
 check 0 "$help" /NOMOUSE/H
 
-if [ "$failures" -eq 0 ]; then
-  echo "calc_switches: all checks passed"
-fi
-exit $((failures > 0))
+finish

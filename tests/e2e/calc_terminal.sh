@@ -3,12 +3,11 @@
 # an amount on the cash screen, a pasted path, the changed-data question,
 # and the exit with the terminal given back.
 set -eu
-build=$1
-source "$(dirname "$0")/lib/tmux.sh"
+source "$(dirname "$0")/lib/common.sh" "$@"
+start_tmux
 
-cd "$work"
 t new-session -d -s run -x 100 -y 30 \
-  "TERM=xterm-256color $build/bin/ledgerly --terminal; echo \"EXIT=\$?\"; sleep 30"
+  "TERM=xterm-256color $ledgerly --terminal; echo \"EXIT=\$?\"; sleep 30"
 wait_for "PRESS SPACE OR RIGHT MOUSE BUTTON"
 t send-keys -t run Space
 wait_for "NOTICE"
@@ -35,5 +34,5 @@ t send-keys -t run Enter
 wait_for "Your data has changed."
 t send-keys -t run n
 wait_for "EXIT=0"
-screen | grep -q "Chart your personal wealth" && { echo "the program's screen stayed after the exit"; exit 1; }
-echo "calc terminal run passed"
+screen | grep -q "Chart your personal wealth" && fail "the program's screen stayed after the exit"
+finish

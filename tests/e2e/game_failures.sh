@@ -5,21 +5,13 @@
 # prompt (compared with its reference shot), Retry asks again, Ignore goes on.
 # VISTREL_UPDATE_REFERENCE=1 writes the shot as the new reference instead.
 set -euo pipefail
-build="$(cd "$1" && pwd)"
-source="$(cd "$2" && pwd)"
-scripts="$source/tests/e2e"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/lib/common.sh" "$@"
+scripts="$source_dir/tests/e2e"
 
 # An installed layout of our own, whose data directory holds only what a
 # case leaves there: bin/zandole beside share/zandole.
 mkdir -p "$work/bin" "$work/share/zandole"
-cp "$build/bin/zandole" "$work/bin/zandole"
+cp "$zandole" "$work/bin/zandole"
 data="$build/share/zandole"
 library="$data/ZNDLGFX.LIB"
 
@@ -28,14 +20,10 @@ library="$data/ZNDLGFX.LIB"
 fatal() {
   local name="$1" message="$2"
   shift 2
-  mkdir -p "$work/$name"
-  local status=0
-  (cd "$work/$name" && "$work/bin/zandole" --script "$scripts/game_mode.script" \
-    --dir "$work/$name/game" --clock 12:00:00 "$@") >"$work/$name/output" 2>&1 || status=$?
-  [[ $status -eq 1 ]] || fail "$name ended with status $status:
-$(cat "$work/$name/output")"
-  grep -qxF "$message" "$work/$name/output" || fail "$name printed:
-$(cat "$work/$name/output")"
+  headless_ends 1 -C "$work/$name" "$work/bin/zandole" "$scripts/game_mode.script" \
+    --dir "$work/$name/game" --clock 12:00:00 "$@"
+  grep -qxF -- "$message" <<<"$output" || fail "$name printed:
+$output"
 }
 
 # data FILE...: the data directory holds just these of the built files.
@@ -54,9 +42,9 @@ fatal no-library "can't load ega gname" /E
 fatal no-library-cga "can't load cga gname" /C
 
 # A library without the EGA cards, packed from the built one's entries.
-"$build/bin/slibtool" unpack "$library" "$work/entries" >/dev/null
+"$slibtool" unpack "$library" "$work/entries" >/dev/null
 mkdir -p "$work/no-blocks/game"
-(cd "$work/entries" && "$build/bin/slibtool" pack "$work/no-blocks/game/ZNDLGFX.LIB" \
+(cd "$work/entries" && "$slibtool" pack "$work/no-blocks/game/ZNDLGFX.LIB" \
   $(ls | grep -v '^E_BLOCKS.PIC$')) >/dev/null
 fatal no-blocks "can't load ega blocks" /E
 
@@ -74,14 +62,11 @@ fatal chunk "LIB File - BAD HeaderID!"
 data ZNDLGFX.LIB AUDIOHED.ZDL AUDIOT.ZDL
 mkdir -p "$work/full/game"
 ln -s /dev/full "$work/full/game/ZANDOLE.CFG"
-status=0
-(cd "$work/full" && "$work/bin/zandole" --script "$scripts/game_fulldisk.script" \
-  --dir "$work/full/game" --clock 12:00:00 /E) >"$work/full/output" 2>&1 || status=$?
-[[ $status -eq 0 ]] || fail "the full disk run ended with status $status:
-$(cat "$work/full/output")"
+headless_ends 0 -C "$work/full" "$work/bin/zandole" "$scripts/game_fulldisk.script" \
+  --dir "$work/full/game" --clock 12:00:00 /E
 shot="$work/full/game_fulldisk.png"
-wanted="$source/tests/reference/game_fulldisk.png"
-[[ -f "$shot" ]] || fail "no disk error prompt came up"
+wanted="$source_dir/tests/reference/game_fulldisk.png"
+[[ -f "$shot" ]] || stop "no disk error prompt came up"
 if [[ -n "${VISTREL_UPDATE_REFERENCE:-}" ]]; then
   cp "$shot" "$wanted"
 else
@@ -90,4 +75,4 @@ fi
 cmp -s "$shot" "$work/full/retried.png" || fail "Retry did not ask again"
 cmp -s "$shot" "$work/full/second.png" || fail "the second write did not ask"
 
-echo "game failures: ok"
+finish

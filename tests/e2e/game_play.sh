@@ -4,26 +4,17 @@
 # then the list in ZANDOLE.CFG after the exit.
 # VISTREL_UPDATE_REFERENCE=1 writes the shots as the new references instead.
 set -euo pipefail
-build="$1"
-source="$(cd "$2" && pwd)"
-zandole="$(cd "$build" && pwd)/bin/zandole"
-reference="$source/tests/reference"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/common.sh" "$@"
+reference="$source_dir/tests/reference"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-status=0
-(cd "$work" && "$zandole" --script "$source/tests/e2e/game_play.script" --dir "$work/game" \
-  --clock 12:00:00 /E /CHANGE) >"$work/output" 2>&1 || status=$?
-[[ $status -eq 0 ]] || fail "the game ended with status $status:
-$(cat "$work/output")"
+headless_ends 0 "$zandole" "$source_dir/tests/e2e/game_play.script" --dir "$work/game" \
+  --clock 12:00:00 /E /CHANGE
 
 for shot in game_scored.png game_entry.png game_scores.png; do
-  [[ -f "$work/$shot" ]] || fail "no shot $shot"
+  [[ -f "$work/$shot" ]] || {
+    fail "no shot $shot"
+    continue
+  }
   if [[ -n "${VISTREL_UPDATE_REFERENCE:-}" ]]; then
     cp "$work/$shot" "$reference/$shot"
   else
@@ -42,4 +33,4 @@ expected="$work/expected.cfg"
 cmp -s "$expected" "$work/game/ZANDOLE.CFG" || fail "ZANDOLE.CFG holds:
 $(od -c "$work/game/ZANDOLE.CFG")"
 
-echo "game play: ok"
+finish

@@ -7,36 +7,25 @@
 # panel's buttons and keys at work.
 # VISTREL_UPDATE_REFERENCE=1 writes the shots as the new references instead.
 set -euo pipefail
-build="$1"
-source="$(cd "$2" && pwd)"
-zandole="$(cd "$build" && pwd)/bin/zandole"
-scripts="$source/tests/e2e"
-reference="$source/tests/reference"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/lib/common.sh" "$@"
+scripts="$source_dir/tests/e2e"
+reference="$source_dir/tests/reference"
 
 # run NAME STATUS SCRIPT ARGUMENTS...: a headless run in a directory of its own.
 run() {
   local name="$1" expected="$2" script="$3"
   shift 3
-  mkdir -p "$work/$name"
-  local status=0
-  (cd "$work/$name" && "$zandole" --script "$scripts/$script" --dir "$work/$name/game" \
-    --clock 12:00:00 "$@") >"$work/$name/output" 2>&1 || status=$?
-  [[ $status -eq $expected ]] ||
-    fail "$name ended with status $status, not $expected:
-$(cat "$work/$name/output")"
+  headless_ends "$expected" -C "$work/$name" "$zandole" "$scripts/$script" \
+    --dir "$work/$name/game" --clock 12:00:00 "$@"
 }
 
 # matches NAME SHOT [REFERENCE]: the run's shot against the reference shot.
 matches() {
   local shot="$work/$1/$2" wanted="$reference/${3:-$2}"
-  [[ -f "$shot" ]] || fail "$1 took no shot $2"
+  [[ -f "$shot" ]] || {
+    fail "$1 took no shot $2"
+    return
+  }
   if [[ -n "${VISTREL_UPDATE_REFERENCE:-}" ]]; then
     cp "$shot" "$wanted"
     return
@@ -67,4 +56,4 @@ printf 'DravLund\0\0\0\001\0\0\0\0\0\0\0\0\0\0\0\0\0' >"$work/shell.bin"
 VISTREL_SHELL="$work/shell.bin" run shell 3 game_mode.script /E
 matches shell playing.png game_playing_cga.png
 
-echo "game screens: ok"
+finish

@@ -3,26 +3,21 @@
 # fanfare on the FM card and on the speaker (ending on C6), silence with /S,
 # the falling card's ticks, and the sound-on notes when F2 switches sound on.
 set -eu
-build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/lib/common.sh" "$@"
 
 run() {  # run WAV SCRIPT SWITCHES...: a headless game recorded into WAV
   local wav=$1 script=$2
   shift 2
   printf '%b' "$script" > "$wav.script"
-  local status=0
-  "$build/bin/zandole" --headless --script "$wav.script" --dir "$work/game" --clock 10:00:00 \
-    --wav "$wav" "$@" >/dev/null 2>&1 || status=$?
-  [ "$status" -eq 3 ] || { echo "the run of $wav ended with $status"; exit 1; }
+  headless_ends 3 "$zandole" "$wav.script" --dir "$work/game" --clock 10:00:00 --wav "$wav" "$@"
 }
 check() {  # check WAV FROM TO MIN_RMS MAX_RMS [MIN_HZ MAX_HZ]
-  read -r _ rms _ hz < <("$build/bin/wavcheck" "$1" "$2" "$3")
+  local rms="" hz=""
+  read -r _ rms _ hz < <("$wavcheck" "$1" "$2" "$3") || true
   echo "$1 $2-$3 ms: rms $rms, $hz Hz"
   awk -v r="$rms" -v h="$hz" -v a="$4" -v b="$5" -v c="${6:-0}" -v d="${7:-1e9}" \
     'BEGIN { exit !(r >= a && r <= b && h >= c && h <= d) }' ||
-    { echo "expected rms $4-$5${6:+ and $6-$7 Hz}"; exit 1; }
+    fail "$1 $2-$3 ms: expected rms $4-$5${6:+ and $6-$7 Hz}"
 }
 
 title='wait 2500\n'
@@ -43,4 +38,4 @@ check falling.wav 6000 9000 50 99999
 run on.wav 'wait 3000\nkey Space\nwait 300\nkey Space\nwait 300\nkey Space\nwait 300\nkey Space\nwait 300\nkey Space\nwait 1000\nkey F2\nwait 1000\n' /S /PCSP
 check on.wav 0 5100 0 0
 check on.wav 5100 6200 1000 99999 400 1100
-echo "game sound passed"
+finish

@@ -2,15 +2,7 @@
 # The game's command-line answers, as a user starting it from a shell sees
 # them, and that they leave the high-score file in the game directory as it is.
 set -euo pipefail
-build="$1"
-zandole="$(cd "$build" && pwd)/bin/zandole"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/lib/common.sh" "$@"
 
 version_text='
 ZANDOLE        Version 1.00    Revision 3
@@ -49,4 +41,4 @@ check "$version_text" /?
 check "$version_text" /ver
 check "$magazine_text" /vsl
 check "$magazine_text" /S /VSL /VER
-echo "game switches: ok"
+finish

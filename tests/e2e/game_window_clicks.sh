@@ -5,13 +5,8 @@
 # the help (the window's PrintScreen matches a headless shot of page 1), a
 # right tap leaves it, a tap on Quit asks and a left tap answers Yes.
 set -eu
-build=$(cd "$1" && pwd)
-source "$(dirname "$0")/lib/xvfb.sh"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/lib/common.sh" "$@"
+start_xvfb
 
 mkdir -p "$work/headless"
 cat >"$work/help.script" <<'SCRIPT'
@@ -32,19 +27,17 @@ key Esc
 wait 300
 screenshot quit.png
 SCRIPT
-(cd "$work/headless" && "$build/bin/zandole" --script "$work/help.script" --dir "$work/headless/game" /E) \
-  >/dev/null 2>&1 || true
-[ -f "$work/headless/help.png" ] || fail "the headless run took no shot of the help"
+headless -C "$work/headless" "$zandole" "$work/help.script" --dir "$work/headless/game" /E
+[ -f "$work/headless/help.png" ] || stop "the headless run took no shot of the help"
 
-cd "$work"
-"$build/bin/zandole" --window --scale 1 --square-pixels --dir "$work/game" /E &
+"$zandole" --window --scale 1 --square-pixels --dir "$work/game" /E &
 program=$!
 find_window zandole
 # No window manager runs here: the pointer over the window gives it the keys.
 xdotool mousemove --window "$window" 5 5
-shows "$work/game" "$work/headless/title.png" || fail "the window never showed the title"
+shows "$work/game" "$work/headless/title.png" || stop "the window never showed the title"
 xdotool key space
-shows "$work/game" "$work/headless/notices.png" || fail "the window never showed the notices"
+shows "$work/game" "$work/headless/notices.png" || stop "the window never showed the notices"
 xdotool key Escape
 
 # tap BUTTON X Y: press and release at once, at (X, Y) of the picture.
@@ -55,21 +48,21 @@ tap() {
   sleep 0.7
 }
 
-shows "$work/game" "$work/headless/playing.png" || fail "the window never showed the playing screen"
+shows "$work/game" "$work/headless/playing.png" || stop "the window never showed the playing screen"
 tap 1 100 85
-shows "$work/game" "$work/headless/help.png" || fail "a tap on Help did not open the help"
+shows "$work/game" "$work/headless/help.png" || stop "a tap on Help did not open the help"
 tap 3 100 85
-shows "$work/game" "$work/headless/playing.png" || fail "a right tap did not leave the help"
+shows "$work/game" "$work/headless/playing.png" || stop "a right tap did not leave the help"
 tap 1 100 155
-shows "$work/game" "$work/headless/quit.png" || fail "a tap on Quit did not ask"
+shows "$work/game" "$work/headless/quit.png" || stop "a tap on Quit did not ask"
 tap 1 100 155
 
 status=0
 if ! ends_within 15; then
   kill -TERM "$program"
   wait "$program" || true
-  fail "taps on Quit and Yes did not end the game"
+  stop "taps on Quit and Yes did not end the game"
 fi
 wait "$program" || status=$?
 [ "$status" -eq 0 ] || fail "zandole ended with $status"
-echo "game window clicks: ok"
+finish

@@ -4,25 +4,14 @@
 # modes, and the exit statuses of scripted runs (the program's own, 2 after
 # a failed check or a bad script, 3 when the script ends first).
 set -u
-build=$(cd "$1" && pwd)
-pccheck="$build/bin/pccheck"
-[ -x "$pccheck" ] || { echo "FAIL: no $pccheck"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "$0")/lib/common.sh" "$@"
+[ -x "$pccheck" ] || stop "no $pccheck"
 
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# run SCRIPT-TEXT [OPTIONS...]: runs pccheck on the script, sets $status and $err.
+# run SCRIPT-TEXT [OPTIONS...]: runs pccheck on the script, sets $status and $output.
 run() {
   printf '%s\n' "$1" >"$work/script.txt"
   shift
-  "$pccheck" --headless --script "$work/script.txt" "$@" >"$work/out" 2>"$work/err"
-  status=$?
-  err=$(cat "$work/err")
+  headless "$pccheck" "$work/script.txt" "$@"
 }
 
 # png_size FILE: "WIDTHxHEIGHT" from the PNG header.
@@ -32,8 +21,6 @@ png_size() {
   h=$(od -An -tu1 -j20 -N4 "$1" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4}')
   echo "${w}x${h}"
 }
-
-cd "$work" || exit 1
 
 run "# keys and the mouse, echoed on the status line
 key a
@@ -57,9 +44,9 @@ key 3
 screenshot ega.png
 key 1
 wait 50"
-[ "$status" -eq 3 ] || fail "a script that ends first gives status $status, not 3: $err"
-case $err in *"the script ended while the program was still running"*) ;;
-  *) fail "no word about the script's end: $err" ;;
+[ "$status" -eq 3 ] || fail "a script that ends first gives status $status, not 3: $output"
+case $output in *"the script ended while the program was still running"*) ;;
+  *) fail "no word about the script's end: $output" ;;
 esac
 
 sed -e 's/ *$//' screen.txt >screen.trimmed
@@ -114,30 +101,29 @@ expect Key 2D78
 expect Key FFFF
 key Esc"
 [ "$status" -eq 2 ] || fail "a failed expect gives status $status, not 2"
-case $err in *"script.txt:3: expect: \"Key FFFF\" is not on the screen"*) ;;
-  *) fail "the failed expect is not reported by its line: $err" ;;
+case $output in *"script.txt:3: expect: \"Key FFFF\" is not on the screen"*) ;;
+  *) fail "the failed expect is not reported by its line: $output" ;;
 esac
 
 run "until Never 200"
 [ "$status" -eq 2 ] || fail "a failed until gives status $status, not 2"
-case $err in *"script.txt:1: until: \"Never\" did not appear within 200 ms"*) ;;
-  *) fail "the failed until is not reported by its line: $err" ;;
+case $output in *"script.txt:1: until: \"Never\" did not appear within 200 ms"*) ;;
+  *) fail "the failed until is not reported by its line: $output" ;;
 esac
 
 # The program's own end gives its own status; the rest of the script is not needed.
 run "key Esc
 wait 1000
 expect nothing of the kind" --wav sound.wav
-[ "$status" -eq 0 ] || fail "Esc ends pccheck with status $status, not 0: $err"
+[ "$status" -eq 0 ] || fail "Esc ends pccheck with status $status, not 0: $output"
 [ "$(head -c 4 sound.wav)" = "RIFF" ] || fail "--wav wrote no WAV file"
 
 # A script with a fault is refused before the program starts.
 run "key a
 key Ctrl-Hyper-A"
 [ "$status" -eq 2 ] || fail "a bad script gives status $status, not 2"
-[ "$err" = "$work/script.txt:2: unknown key \"Ctrl-Hyper-A\"" ] || fail "bad script message: $err"
-"$pccheck" --headless --script "$work/missing.txt" >/dev/null 2>"$work/err"
-status=$?
+[ "$output" = "$work/script.txt:2: unknown key \"Ctrl-Hyper-A\"" ] || fail "bad script message: $output"
+headless "$pccheck" "$work/missing.txt"
 [ "$status" -eq 2 ] || fail "a missing script gives status $status, not 2"
 
 # Host options: bad ones give 64, --version and --help answer and end.
@@ -146,8 +132,4 @@ status=$?
 [ "$("$pccheck" --version)" = "pccheck 1.0" ] || fail "--version: $("$pccheck" --version)"
 "$pccheck" --help | grep -q -- "--script FILE" || fail "--help does not list --script"
 
-if [ "$failures" -eq 0 ]; then
-  echo "harness_pccheck: all checks passed"
-  exit 0
-fi
-exit 1
+finish

@@ -3,10 +3,7 @@
 # unpacked into a temporary root, and the installed programs run from outside
 # the source tree; the manual pages render without warnings.
 set -eu
-build=$1
-source_dir=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/common.sh" "$@"
 
 check_installed() {  # check_installed ROOT: the programs under ROOT/usr or ROOT
   local bin=$1/bin share=$1/share
@@ -15,13 +12,13 @@ check_installed() {  # check_installed ROOT: the programs under ROOT/usr or ROOT
   "$bin/zandole" --version >/dev/null
   "$bin/ledgerly" --help | grep -q -- "--headless"
   for f in ZNDLGFX.LIB AUDIOHED.ZDL AUDIOT.ZDL; do
-    [ -s "$share/zandole/$f" ] || { echo "missing $share/zandole/$f"; exit 1; }
+    [ -s "$share/zandole/$f" ] || stop "missing $share/zandole/$f"
   done
   [ -s "$share/man/man6/zandole.6" ] && [ -s "$share/man/man1/ledgerly.1" ]
   [ -s "$share/applications/zandole.desktop" ] && [ -s "$share/icons/hicolor/64x64/apps/zandole.png" ]
   # A headless run from elsewhere: the check program echoes a key.
   printf 'key F1\nexpect Key 3B00\nkey Esc\n' > "$work/check.script"
-  (cd "$work" && "$bin/pccheck" --headless --script check.script)
+  headless_ends 0 "$bin/pccheck" check.script
 }
 
 cmake --install "$build" --prefix "$work/stage" >/dev/null
@@ -30,25 +27,26 @@ echo "staged install works"
 
 for page in zandole.6 ledgerly.1; do
   warnings=$(groff -ww -man -Tutf8 "$source_dir/docs/man/$page" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
+  [ -z "$warnings" ] || fail "$page: $warnings"
   if command -v mandoc >/dev/null; then
     lint=$(mandoc -T lint "$source_dir/docs/man/$page" 2>&1 || true)
-    [ -z "$lint" ] || { echo "$page: $lint"; exit 1; }
+    [ -z "$lint" ] || fail "$page: $lint"
   fi
 done
 echo "manual pages render cleanly"
 
 if ! command -v dpkg-deb >/dev/null || ! command -v dpkg-shlibdeps >/dev/null; then
   echo "skipping the package: dpkg-deb or dpkg-shlibdeps is missing"
-  exit 0
+  finish
 fi
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/zandole_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for lib in libsdl2 libncursesw6 libadplug libpng16; do
-  echo "$depends" | grep -q "$lib" || { echo "the package does not depend on $lib"; exit 1; }
+  echo "$depends" | grep -q "$lib" || fail "the package does not depend on $lib"
 done
 dpkg-deb -x "$deb" "$work/root"
 check_installed "$work/root/usr"
 echo "the package installs working programs"
+finish

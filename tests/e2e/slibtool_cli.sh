@@ -3,17 +3,7 @@
 # bytes; bad names and damaged libraries are refused with status 1, and
 # nothing is unpacked outside the chosen directory.
 set -u
-build=$1
-slibtool="$build/bin/slibtool"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/lib/common.sh" "$@"
 
 head -c 30000 /dev/urandom >noise.bin
 for i in $(seq 1 500); do echo "row $i of the board"; done >rows.txt
@@ -55,4 +45,4 @@ refused "a name that leaves the directory" unpack evil.lib inside
 head -c 100 game.lib >cut.lib
 refused "a cut library" list cut.lib
 
-exit $((failures > 0))
+finish

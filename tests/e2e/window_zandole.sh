@@ -3,36 +3,38 @@
 # the notices, a new game, a few moves, quit with Esc and Y; a second run ended
 # by SIGTERM. Both end with status 0 and the high scores saved.
 set -eu
-build=$1
-source "$(dirname "$0")/lib/xvfb.sh"
+source "$(dirname "$0")/lib/common.sh" "$@"
+start_xvfb
 
 # The screens a player passes through, shot in a headless run to compare with.
 mkdir -p "$work/headless"
 printf 'wait 500\nscreenshot title.png\nkey Space\nwait 500\nscreenshot notices.png\nkey Esc\nwait 500\nscreenshot playing.png\n' \
   > "$work/headless/screens.script"
-(cd "$work/headless" && "$build/bin/zandole" --script screens.script --dir "$work/headless/game") \
-  >/dev/null 2>&1 || true
-[ -f "$work/headless/playing.png" ] || { echo "the headless run took no shots"; exit 1; }
+headless -C "$work/headless" "$zandole" screens.script --dir "$work/headless/game"
+[ -f "$work/headless/playing.png" ] || stop "the headless run took no shots"
 
 start_game() {
-  "$build/bin/zandole" --window --dir "$work/game" &
+  "$zandole" --window --dir "$work/game" &
   program=$!
   find_window zandole
   xdotool mousemove --window "$window" 5 5
   # The title, then the notice pages: Space moves on, Esc leaves them.
-  shows "$work/game" "$work/headless/title.png" || { echo "no title in the window"; exit 1; }
+  shows "$work/game" "$work/headless/title.png" || stop "no title in the window"
   xdotool key space
-  shows "$work/game" "$work/headless/notices.png" || { echo "no notices in the window"; exit 1; }
+  shows "$work/game" "$work/headless/notices.png" || stop "no notices in the window"
   xdotool key Escape
-  shows "$work/game" "$work/headless/playing.png" || { echo "no playing screen"; exit 1; }
+  shows "$work/game" "$work/headless/playing.png" || stop "no playing screen"
 }
 
 expect_status() {
-  ends_within 30 || { kill -KILL "$program"; echo "zandole did not end"; exit 1; }
+  ends_within 30 || {
+    kill -KILL "$program"
+    stop "zandole did not end"
+  }
   local status=0
   wait "$program" || status=$?
-  [ "$status" -eq "$1" ] || { echo "zandole ended with $status, not $1"; exit 1; }
-  [ "$(stat -c %s "$work/game/ZANDOLE.CFG")" -eq 200 ] || { echo "no high-score table saved"; exit 1; }
+  [ "$status" -eq "$1" ] || fail "zandole ended with $status, not $1"
+  [ "$(stat -c %s "$work/game/ZANDOLE.CFG")" -eq 200 ] || fail "no high-score table saved"
 }
 
 start_game
@@ -51,3 +53,4 @@ start_game
 kill -TERM "$program"
 expect_status 0
 echo "ended by SIGTERM through the game's exit"
+finish

@@ -3,11 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "engine/modules.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "support/temp_dir.h"
 #include "tools/slib/mixeddata.h"
 
 namespace slibtest {
@@ -48,9 +47,6 @@ using slib::MixedData;
 class EngineFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "slibtest-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     pc::Reset();
     engine::ResetModules();
     engine::SetFatalHandler(ThrowFatal);
@@ -58,15 +54,11 @@ class EngineFilesTest : public ::testing::Test {
   void TearDown() override {
     engine::ResetModules();
     pc::dos::ResetFiles();
-    fs::remove_all(dir_);
   }
 
   std::string Put(const std::string& name, std::span<const std::uint8_t> bytes) const {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path.string();
+    temp_.Put(name, bytes);
+    return (dir_ / name).string();
   }
 
   std::uint16_t OpenRead(const std::string& path) const {
@@ -75,7 +67,8 @@ class EngineFilesTest : public ::testing::Test {
     return static_cast<std::uint16_t>(opened.value);
   }
 
-  fs::path dir_;
+  testsupport::TempDir temp_{"slibtest"};
+  const fs::path dir_ = temp_.Path();
 };
 
 }  // namespace slibtest

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "engine/modules.h"
 #include "engine/sound.h"
 #include "platform/machine.h"
+#include "support/temp_dir.h"
 
 namespace soundtest {
 
@@ -104,13 +104,12 @@ inline void SetOffset(Bytes& header, int index, std::uint32_t value) {
 
 class SoundTest : public ::testing::Test {
  protected:
-  void SetUp() override { PowerOn(pc::Config{}); }
-
-  void TearDown() override {
-    engine::ResetModules();
-    std::filesystem::current_path(home_);
-    std::filesystem::remove_all(dir_);
+  void SetUp() override {
+    dir_.Enter();
+    PowerOn(pc::Config{});
   }
+
+  void TearDown() override { engine::ResetModules(); }
 
   void PowerOn(const pc::Config& config) {
     pc::Reset(config);
@@ -119,8 +118,8 @@ class SoundTest : public ::testing::Test {
   }
 
   void WriteSoundFiles(const Files& files) {
-    WriteFile(dir_ / "AUDIOHED.ZDL", files.header);
-    WriteFile(dir_ / "AUDIOT.ZDL", files.data);
+    dir_.Put("AUDIOHED.ZDL", files.header);
+    dir_.Put("AUDIOT.ZDL", files.data);
   }
 
   // Opens the files, starts the manager and loads the device's set, as the game does.
@@ -150,15 +149,7 @@ class SoundTest : public ::testing::Test {
   }
 
  private:
-  std::filesystem::path home_ = std::filesystem::current_path();
-  std::filesystem::path dir_ = [] {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("sound-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
-    return dir;
-  }();
+  testsupport::TempDir dir_{"sound-test"};
 };
 
 }  // namespace soundtest

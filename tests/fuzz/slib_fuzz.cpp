@@ -5,14 +5,12 @@
 //         memory into far memory (bit 1: into a block half the size).
 // Nothing may be read or written outside the file or a block; the expander
 // must produce exactly what fits.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <span>
 #include <string>
 
 #include "engine/farmem.h"
@@ -21,6 +19,7 @@
 #include "engine/slib.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -30,23 +29,17 @@ void ThrowFatal(const std::string&) { throw Fatal{}; }
 
 void CountProgress(std::uint32_t, std::uint32_t) {}
 
-const std::string& LibraryPath() {
-  static const std::string path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "slibfuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern + "/FUZZ.LIB";
-  }();
-  return path;
-}
-
 void FuzzLibrary(const std::uint8_t* data, std::size_t size, bool own_block) {
-  std::ofstream(LibraryPath(), std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  // A directory of this input's own: a timed run ends without destructors,
+  // so nothing may outlive the input.
+  const testsupport::TempDir dir("slibfuzz");
+  dir.Put("FUZZ.LIB", std::span<const std::uint8_t>(data, size));
+  const std::string path = (dir.Path() / "FUZZ.LIB").string();
   std::string name = "E_BACK.PIC";
   if (size >= 24) name.assign(reinterpret_cast<const char*>(data + 8), 16);
   const engine::FarPointer block = own_block ? engine::farmalloc(30000) : engine::FarPointer{};
   try {
-    const engine::FarPointer loaded = engine::LoadSLIBFile(LibraryPath(), name, block);
+    const engine::FarPointer loaded = engine::LoadSLIBFile(path, name, block);
     if (!own_block) engine::farfree(loaded);
   } catch (const Fatal&) {
   }

@@ -82,7 +82,7 @@ TEST_F(CriticalTest, ThePromptsFormAndItsKeysDependOnTheUnitAndTheExit) {
     EXPECT_EQ(Answer(c.ah), c.answer) << c.text;
     EXPECT_TRUE(asking == expected) << c.text;
     EXPECT_TRUE(Screen() == before) << c.text;
-    EXPECT_TRUE(front_end_.script.empty()) << c.text;
+    EXPECT_TRUE(front_end_.Done()) << c.text;
   }
 }
 
@@ -126,7 +126,7 @@ TEST_F(CriticalTest, RetryRepeatsTheWriteAndIgnoreLetsItGoOn) {
   KeyWhenIdle(Key('i'));
   EXPECT_TRUE(pc::dos::Write(handle, bytes).ok());
   pc::dos::Close(handle);
-  EXPECT_TRUE(front_end_.script.empty());
+  EXPECT_TRUE(front_end_.Done());
   EXPECT_EQ(std::filesystem::file_size(directory_ / "ZANDOLE.CFG"), 4u);
 }
 

@@ -1,9 +1,5 @@
 #include "fixture.h"
 
-#include <unistd.h>
-
-#include <fstream>
-#include <stdexcept>
 #include <string_view>
 
 #include "engine/modules.h"
@@ -75,18 +71,6 @@ const game::ScreenServices kDouble{
 
 ScreensLog& Log() { return log_; }
 
-void ScriptedFrontEnd::Idle(pc::Ticks until) {
-  constexpr long kPatience = 1'000'000;
-  if (++idles > kPatience) throw std::runtime_error("the game waits for input that never comes");
-  if (!script.empty()) {
-    const auto step = script.front();
-    script.pop_front();
-    step();
-    return;
-  }
-  pc::AdvanceVirtualTime(until);
-}
-
 void SetTimeOfDay(std::uint32_t seconds) {
   const std::uint64_t ticks = (std::uint64_t{seconds} * 1193182 + 65535) / 65536;
   pc::PokeD(pc::kBiosDataSeg, pc::kBdaTickCount, static_cast<std::uint32_t>(ticks));
@@ -129,28 +113,16 @@ void GameTest::WriteSoundFiles() const {
     data.insert(data.end(), sound.begin(), sound.end());
   }
   offset(data.size());
-  auto write = [this](const char* name, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(directory_ / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  };
-  write("AUDIOHED.ZDL", offsets);
-  write("AUDIOT.ZDL", data);
+  temp_.Put("AUDIOHED.ZDL", offsets);
+  temp_.Put("AUDIOT.ZDL", data);
 }
 
 void GameTest::SetUp() {
-  previous_directory_ = std::filesystem::current_path();
-  char name[] = "/tmp/game_test_XXXXXX";
-  directory_ = mkdtemp(name);
-  std::filesystem::current_path(directory_);
+  temp_.Enter();
   PowerOn({});
 }
 
-void GameTest::TearDown() {
-  pc::SetFrontEnd(nullptr);
-  std::filesystem::current_path(previous_directory_);
-  std::filesystem::remove_all(directory_);
-}
+void GameTest::TearDown() { pc::SetFrontEnd(nullptr); }
 
 void GameTest::PowerOn(const pc::Config& config) {
   pc::Reset(config);
@@ -159,7 +131,7 @@ void GameTest::PowerOn(const pc::Config& config) {
   shell::ResetModules();
   log_ = {};
   game::InstallScreens(&kDouble);
-  front_end_.script.clear();
+  front_end_.Clear();
   front_end_.idles = 0;
   pc::SetFrontEnd(&front_end_);
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,6 +16,8 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/program.h"
+#include "support/scripted_front_end.h"
+#include "support/temp_dir.h"
 
 struct DrawnPicture {
   int index, x, y;
@@ -45,16 +46,6 @@ ScreensLog& Log();
 constexpr int CellX(int column) { return 24 + 56 * column; }
 constexpr int CellY(int row) { return 1 + 7 * row; }
 
-// Each time the game halts, the next step of the script runs (a key, a
-// button); with none left, time moves on to the next interrupt. A game that
-// keeps waiting for input the test never gives fails the test.
-class ScriptedFrontEnd : public pc::FrontEnd {
- public:
-  void Idle(pc::Ticks until) override;
-  std::deque<std::function<void()>> script;
-  long idles = 0;
-};
-
 // Sets the BIOS tick count so that the DOS clock shows this second of the day.
 void SetTimeOfDay(std::uint32_t seconds);
 
@@ -68,17 +59,13 @@ class GameTest : public ::testing::Test {
   // Powers the machine on again with another configuration.
   void PowerOn(const pc::Config& config);
   // Script steps for the front end.
-  void WhenIdle(std::function<void()> step) { front_end_.script.push_back(std::move(step)); }
-  void KeyWhenIdle(std::uint16_t key) {
-    WhenIdle([key] { pc::PushKey(key); });
-  }
+  void WhenIdle(std::function<void()> step) { front_end_.Then(std::move(step)); }
+  void KeyWhenIdle(std::uint16_t key) { front_end_.Key(key); }
   // Small valid sound files in the game directory.
   void WriteSoundFiles() const;
-  std::filesystem::path directory_;
-  ScriptedFrontEnd front_end_;
-
- private:
-  std::filesystem::path previous_directory_;
+  testsupport::TempDir temp_{"game_test"};
+  const std::filesystem::path directory_ = temp_.Path();
+  testsupport::ScriptedFrontEnd front_end_;
 };
 
 // Runs code that ends the program; returns its exit status, or -1 if it returned.

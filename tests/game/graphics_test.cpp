@@ -103,7 +103,7 @@ TEST_F(GraphicsTest, TheStartUpShowsTitleLoadingAndNoticesWithTheSetLoaded) {
     EXPECT_EQ(At(notices, 2, 0), shown(8));
     EXPECT_EQ(At(notices, 0, 1), shown(8));
     EXPECT_EQ(At(notices, 3, 199), shown(5));
-    EXPECT_TRUE(front_end_.script.empty());
+    EXPECT_TRUE(front_end_.Done());
   }
 }
 

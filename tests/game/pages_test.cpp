@@ -72,7 +72,7 @@ TEST_F(PagesTest, TheViewerTurnsPagesByKeyAndClickWithinItsBounds) {
     EXPECT_EQ(seen, c.pages);
     EXPECT_TRUE(Screen() == empty);
     EXPECT_TRUE(game::PopUps().SavedPopUp.data.empty());
-    front_end_.script.clear();
+    front_end_.Clear();
     pc::SetMouseButtons(0);
   }
 }

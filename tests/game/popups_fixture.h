@@ -61,10 +61,7 @@ class ScreensTest : public GameTest {
 
   // Script steps: a click of a button, given as pressed now and let go at the
   // next halt.
-  void ClickWhenIdle(std::uint16_t buttons) {
-    WhenIdle([buttons] { pc::SetMouseButtons(buttons); });
-    WhenIdle([] { pc::SetMouseButtons(0); });
-  }
+  void ClickWhenIdle(std::uint16_t buttons) { front_end_.Click(buttons); }
 };
 
 // The key word of a character, as a script types it without its scan code.

@@ -100,7 +100,7 @@ TEST_F(PopUpsTest, YesOrNoComesFromTheKeyInEitherCaseOrFromTheButton) {
     EXPECT_EQ(game::AskYesNo("Are you sure you want to quit (Y/N)?"), c.answer);
     EXPECT_TRUE(Screen() == before);
     EXPECT_TRUE(PopUps().SavedPopUp.data.empty());
-    front_end_.script.clear();
+    front_end_.Clear();
     pc::SetMouseButtons(0);
   }
 }

@@ -3,11 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +14,7 @@
 #include "platform/dos/data.h"
 #include "platform/host/printer.h"
 #include "platform/machine.h"
+#include "support/temp_dir.h"
 
 namespace dostest {
 
@@ -29,11 +27,7 @@ inline std::span<const std::uint8_t> Bytes(std::string_view text) {
 class DosTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "dostest-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    old_cwd_ = fs::current_path();
-    fs::current_path(dir_);
+    temp_.Enter();
     pc::Reset();
     pc::dos::SetDataDirectory("");
     pc::ResetPrinter();
@@ -41,21 +35,12 @@ class DosTest : public ::testing::Test {
   void TearDown() override {
     pc::dos::ResetFiles();
     pc::ResetPrinter();
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
   }
 
   std::string Path(std::string_view name) const { return (dir_ / name).string(); }
 
-  void Put(std::string_view name, std::string_view content) const {
-    fs::create_directories((dir_ / name).parent_path());
-    std::ofstream(dir_ / name, std::ios::binary) << content;
-  }
-
-  std::string Get(std::string_view name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  void Put(std::string_view name, std::string_view content) const { temp_.Put(name, content); }
+  std::string Get(std::string_view name) const { return temp_.Get(name); }
 
   // A critical-error handler on vector 24h that answers from `answers`
   // (the last answer repeats) and keeps the AX and DI it was called with.
@@ -73,10 +58,10 @@ class DosTest : public ::testing::Test {
   }
   const std::vector<HandlerCall>& calls() const { return calls_; }
 
-  fs::path dir_;
+  testsupport::TempDir temp_{"dostest"};
+  const fs::path dir_ = temp_.Path();
 
  private:
-  fs::path old_cwd_;
   std::vector<std::uint8_t> answers_;
   std::vector<HandlerCall> calls_;
 };

@@ -10,6 +10,7 @@
 #include "platform/headless/text_screen.h"
 #include "platform/keys.h"
 #include "platform/program.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -188,14 +189,6 @@ TEST(HeadlessRunner, MouseCommandsMoveAndPressAndClickHoldsTheButton) {
 // Files written by screenshot and dump, removed afterwards.
 class HeadlessFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("headless_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs a script of one command on the screen `draw` sets up.
   int RunOn(const std::string& command, const std::function<void()>& draw) {
     return RunScript(command + "\n", [&] {
@@ -232,7 +225,8 @@ class HeadlessFiles : public testing::Test {
     return image;
   }
 
-  fs::path dir_;
+  testsupport::TempDir temp_{"headless_test"};
+  const fs::path dir_ = temp_.Path();
 };
 
 void SetMode(std::uint8_t mode) {

@@ -11,6 +11,7 @@
 
 #include "platform/host/printer.h"
 #include "platform/machine.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -204,13 +205,13 @@ TEST(RunProgram, RefusesBadOptionsAndScriptsBeforeTheProgramStarts) {
   EXPECT_EQ(bad.status, 64);
   EXPECT_EQ(bad.err, "calc: unknown option --frobnicate (see --help)\n");
 
-  const fs::path script = fs::temp_directory_path() / "program_test_bad_script.txt";
-  std::ofstream(script) << "key a\nkey Hyper-Q\n";
+  const testsupport::TempDir dir("program_test");
+  const fs::path script = dir.Path() / "bad_script.txt";
+  dir.Put("bad_script.txt", "key a\nkey Hyper-Q\n");
   const Outcome bad_script = RunWith({"--script", script.string()}, kCalc, PrintsAndEnds);
   EXPECT_EQ(bad_script.status, pc::kExitExpectFailed);
   EXPECT_NE(bad_script.err.find(script.string() + ":2: unknown key \"Hyper-Q\""), std::string::npos)
       << bad_script.err;
-  fs::remove(script);
   EXPECT_FALSE(g_main_ran);
 }
 
@@ -242,12 +243,10 @@ TEST(RunProgram, InteractiveRunsStartTheirFrontEndOnlyWhenTheProgramWaits) {
 }
 
 TEST(RunProgram, AGameRunsInItsGameDirectoryCreatedOnFirstUse) {
-  const fs::path before = fs::current_path();
-  const fs::path start = fs::temp_directory_path() / "program_test_start";
+  testsupport::TempDir start_dir("program_test");
+  start_dir.Enter();
+  const fs::path start = start_dir.Path();
   const fs::path dir = start / "game" / "deeper";
-  fs::remove_all(start);
-  fs::create_directories(start);
-  fs::current_path(start);
   // The host's file names are the user's, from where the run started.
   EXPECT_EQ(RunWith({"--headless", "--dir", dir.string(), "--wav", "run.wav"}, kGame, PrintsAndEnds)
                 .status,
@@ -255,8 +254,6 @@ TEST(RunProgram, AGameRunsInItsGameDirectoryCreatedOnFirstUse) {
   EXPECT_EQ(fs::current_path(), dir);
   EXPECT_TRUE(fs::exists(start / "run.wav"));
   EXPECT_FALSE(fs::exists(dir / "run.wav"));
-  fs::current_path(before);
-  fs::remove_all(start);
 }
 
 std::string g_printer;
@@ -294,9 +291,10 @@ TEST(RunProgram, TheGameDirectoryAndPrinterVariableAreNamedByTheProgram) {
 }
 
 TEST(RunProgram, WavHoldsTheRunsDurationOfSixteenBitSamples) {
-  const fs::path wav = fs::temp_directory_path() / "program_test.wav";
-  const fs::path script = fs::temp_directory_path() / "program_test_wait.txt";
-  std::ofstream(script) << "wait 500\n";
+  const testsupport::TempDir dir("program_test");
+  const fs::path wav = dir.Path() / "run.wav";
+  const fs::path script = dir.Path() / "wait.txt";
+  dir.Put("wait.txt", "wait 500\n");
   EXPECT_EQ(
       RunWith({"--script", script.string(), "--wav", wav.string()}, kCalc, WaitsForever).status,
       pc::kExitScriptEnded);
@@ -313,8 +311,6 @@ TEST(RunProgram, WavHoldsTheRunsDurationOfSixteenBitSamples) {
   EXPECT_EQ(u32(24), 44100u);
   EXPECT_EQ(bytes[34], 16);        // bits per sample
   EXPECT_EQ(u32(40), 22050u * 2);  // half a second of mono samples
-  fs::remove(wav);
-  fs::remove(script);
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -116,13 +115,13 @@ TEST(Script, LoadingAMissingOrUnreadableFileFails) {
   EXPECT_NE(error.find("/nonexistent/script.txt: cannot read"), std::string::npos);
   EXPECT_FALSE(pc::headless::LoadScript("/tmp", error));
 
-  const auto path = std::filesystem::temp_directory_path() / "script_test_load.txt";
-  std::ofstream(path) << "key Enter\n";
+  const testsupport::TempDir dir("script_test");
+  const auto path = dir.Path() / "load.txt";
+  dir.Put("load.txt", "key Enter\n");
   const auto script = pc::headless::LoadScript(path.string(), error);
   ASSERT_TRUE(script.has_value()) << error;
   EXPECT_EQ(script->file, path.string());
   EXPECT_EQ(Words(script->commands.at(0)), (std::vector<std::uint16_t>{0x1C0D}));
-  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -3,16 +3,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/machine.h"
+#include "support/temp_dir.h"
 #include "textui/buttons.h"
 #include "textui/field_keys.h"
 #include "textui/filedialog.h"
@@ -27,30 +26,16 @@ namespace filedialog_test {
 // A directory under the host's temporary directory, removed afterwards.
 class TempTree {
  public:
-  TempTree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "filedlg-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      root_ = pattern + "/";
-    }
-  }
-  ~TempTree() {
-    std::error_code ec;
-    std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(root_, ec);
-  }
-  TempTree(const TempTree&) = delete;
-  TempTree& operator=(const TempTree&) = delete;
-
   // The root, ending in "/".
   const std::string& Path() const { return root_; }
-  void File(std::string_view relative) const { std::ofstream(root_ + std::string(relative)); }
+  void File(std::string_view relative) const { dir_.Put(relative, ""); }
   void Dir(std::string_view relative) const {
-    std::filesystem::create_directories(root_ + std::string(relative));
+    std::filesystem::create_directories(dir_.Path() / relative);
   }
 
  private:
-  std::string root_;
+  testsupport::TempDir dir_{"filedlg"};
+  std::string root_ = dir_.Path().string() + "/";
 };
 
 // Completed loads of the speaker's timer channel: one a beep.

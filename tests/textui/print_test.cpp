@@ -13,6 +13,7 @@
 
 #include "platform/dos.h"
 #include "platform/host/printer.h"
+#include "support/temp_dir.h"
 #include "texts_fixture.h"
 #include "textui/buttons.h"
 #include "textui/errortext.h"
@@ -66,11 +67,6 @@ class PrintTest : public ui_test::UiTest {
   void SetUp() override {
     UiTest::SetUp();
     InitButtons();
-    dir_ = fs::path(VISTREL_BINARY_DIR) /
-           ("print_test_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     out_ = dir_ / "lpt1.prn";
     pc::SetPrinterDestination(out_.string());
     ASSERT_EQ(OpenPrinter(), 0);
@@ -81,7 +77,6 @@ class PrintTest : public ui_test::UiTest {
   void TearDown() override {
     pc::ResetPrinter();
     pc::dos::ClearFaults();
-    fs::remove_all(dir_);
   }
 
   static std::string Contents(const fs::path& file) {
@@ -122,7 +117,8 @@ class PrintTest : public ui_test::UiTest {
         });
   }
 
-  fs::path dir_;
+  testsupport::TempDir temp_{"print_test"};
+  const fs::path dir_ = temp_.Path();
   fs::path out_;
   bool sawWriteFault_ = false;
   std::list<std::function<void()>> waits_;

@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
-#include <functional>
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/machine.h"
+#include "support/scripted_front_end.h"
 #include "textui/input.h"
 #include "textui/modules.h"
 #include "textui/screen.h"
@@ -41,12 +40,13 @@ inline void MouseAt(int row, int col, std::uint16_t buttons) {
   pc::SetMouseButtons(buttons);
 }
 
-// A front end that carries out one queued step each time the program halts
-// and lets emulated time run on to the next timer interrupt. When the steps
-// are used up and the program still waits, the test fails instead of hanging.
-class ScriptedInput : public pc::FrontEnd {
+// The text UI tests' queued input: each step comes at a halt once time has run
+// on to the next timer interrupt, and a pause is a number of such halts
+// without input.
+class ScriptedInput : private testsupport::ScriptedFrontEnd {
  public:
-  using Step = std::function<void()>;
+  using ScriptedFrontEnd::idles;
+  using ScriptedFrontEnd::Step;
 
   ScriptedInput() { pc::SetFrontEnd(this); }
   ~ScriptedInput() override { pc::SetFrontEnd(nullptr); }
@@ -54,44 +54,25 @@ class ScriptedInput : public pc::FrontEnd {
   ScriptedInput& operator=(const ScriptedInput&) = delete;
 
   ScriptedInput& Then(Step step) {
-    steps_.push_back(std::move(step));
+    ScriptedFrontEnd::Pause(1).Then(std::move(step));
     return *this;
   }
   ScriptedInput& Key(textui::KeyCode key) {
-    return Then([key] { pc::PushKey(key); });
+    ScriptedFrontEnd::Pause(1).Key(key);
+    return *this;
   }
   ScriptedInput& Mouse(int row, int col, std::uint16_t buttons) {
     return Then([=] { MouseAt(row, col, buttons); });
   }
   ScriptedInput& Release() {
-    return Then([] { pc::SetMouseButtons(0); });
+    ScriptedFrontEnd::Pause(1).Buttons(0);
+    return *this;
   }
   // Lets `n` halts pass without input.
   ScriptedInput& Pause(int n) {
-    for (int i = 0; i < n; ++i) {
-      Then([] {});
-    }
+    ScriptedFrontEnd::Pause(n);
     return *this;
   }
-
-  void Idle(pc::Ticks until) override {
-    pc::AdvanceVirtualTime(until);
-    ++idles;
-    if (!steps_.empty()) {
-      Step step = std::move(steps_.front());
-      steps_.pop_front();
-      step();
-    } else if (++starved_ > kStarvedLimit) {
-      throw std::runtime_error("the code under test waits for more input than the test gave");
-    }
-  }
-
-  int idles = 0;
-
- private:
-  static constexpr int kStarvedLimit = 10000;
-  std::deque<Step> steps_;
-  int starved_ = 0;
 };
 
 // A fresh machine and text UI with a colour text screen, the mouse available

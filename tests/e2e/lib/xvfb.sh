@@ -1,28 +1,36 @@
-# A private X display for window tests: sourced by the end-to-end scripts.
-# Gives $work (a temporary directory, removed at exit), starts Xvfb on a free
-# display and exports DISPLAY; SDL gets no sound device unless the script sets one.
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "$tool is missing"; exit 1; }
-done
-work=$(mktemp -d)
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=$display SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-# The X and D-Bus libraries SDL loads keep some memory to the end of the
-# process; leak checking is for our code and the unit tests do it.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# A private X display for window tests: sourced by common.sh.
+#   start_xvfb              Xvfb on a free display and DISPLAY exported, the
+#                           display and $program ended at exit; SDL gets no
+#                           sound device unless the script chose one in
+#                           SDL_AUDIODRIVER
+#   find_window NAME        the mapped window of that title, in $window
+#   shows DIR PICTURE       whether the window shows PICTURE
+#   ends_within SECONDS     whether $program ends in time
+start_xvfb() {
+  local tool
+  for tool in Xvfb xdotool; do
+    command -v $tool >/dev/null || stop "$tool is missing"
+  done
+  # Xvfb takes a free display and writes its number once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  # A window program the script left running goes with the display.
+  at_exit 'kill -KILL ${program:-} 2>/dev/null || true; kill $xvfb 2>/dev/null || true'
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || stop "Xvfb did not start"
+  export DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+  # The X and D-Bus libraries SDL loads keep some memory to the end of the
+  # process; leak checking is for our code and the unit tests do it.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+}
 
-# find_window NAME: the mapped window of that title, in $window.
 find_window() {
   window=""
   for _ in $(seq 100); do
     window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1) && [ -n "$window" ] && return 0
     sleep 0.1
   done
-  echo "no window appeared"; exit 1
+  stop "no window appeared"
 }
 
 # shows DIR PICTURE: presses PrintScreen until the screenshot the program saves
