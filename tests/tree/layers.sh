@@ -4,17 +4,12 @@
 # only the stand-in PC's public headers, and its program-facing part none of the
 # host side's.
 set -u
-build=$1
-src=$2
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$2/tests/e2e/lib/common.sh" "$@"
+src=$source_dir
 
 upper='game|calc|engine|textui|shell'
 commands="$build/compile_commands.json"
-[ -f "$commands" ] || { echo "FAIL: no $commands"; exit 1; }
+[ -f "$commands" ] || stop "no $commands"
 
 # The flags the host libraries bring, as pkg-config gives them; -I/usr/include
 # and the like are everybody's.
@@ -74,8 +69,4 @@ while IFS=: read -r file included; do
   fail "$file includes $included, a layer above the stand-in PC"
 done < <(grep -rHoE "^#include \"($upper)/[^\"]+\"" platform | sed 's/#include "\(.*\)"/\1/')
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures layering faults"
-  exit 1
-fi
-echo "the layers hold"
+finish
