@@ -14,7 +14,6 @@ namespace calc {
 
 inline constexpr textui::KeyCode kAnswerYes = 0x1559;
 inline constexpr textui::KeyCode kAnswerContinue = 0x184F;
-inline constexpr textui::KeyCode kAnswerCancel = 0x2E43;
 
 // The run-time I/O result of a DOS call that is neither a read nor a write.
 std::uint16_t IoResult(const pc::dos::Result& result);
