@@ -8,6 +8,7 @@
 #include "engine/fatal.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "platform/vectors.h"
 
 namespace engine {
 
@@ -16,9 +17,6 @@ namespace {
 constexpr const char* kHeaderFile = "AUDIOHED.ZDL";
 constexpr const char* kAudioFile = "AUDIOT.ZDL";
 
-constexpr std::uint8_t kTimerVector = 8;
-constexpr std::uint16_t kPicCommand = 0x20;
-constexpr std::uint8_t kEndOfInterrupt = 0x20;
 constexpr std::uint16_t kPitChannel0 = 0x40;
 constexpr std::uint16_t kPitChannel2 = 0x42;
 constexpr std::uint16_t kPitControl = 0x43;
@@ -227,7 +225,7 @@ void SoundTimerHandler(pc::Regs& regs) {
   if (sum > 0xFFFF) {
     pc::CallHandler(g_sound.previous_handler, regs);
   } else {
-    pc::Out(kPicCommand, kEndOfInterrupt);
+    pc::Out(pc::kPicCommandPort, pc::kEndOfInterrupt);
   }
 }
 
@@ -352,8 +350,8 @@ void SD_Init() {
   if (g_sound.started) {
     return;
   }
-  g_sound.previous_handler = pc::GetVector(kTimerVector);
-  pc::SetVector(kTimerVector, pc::InstallHandler(SoundTimerHandler));
+  g_sound.previous_handler = pc::GetVector(pc::kTimerVector);
+  pc::SetVector(pc::kTimerVector, pc::InstallHandler(SoundTimerHandler));
   SD_SetTickCount(0);
   SD_SelectDevice(kSoundOff);
   g_sound.SD_AdLibPresent = DetectAdLib();
@@ -371,7 +369,7 @@ void SD_Close() {
   {
     pc::InterruptsOff off;
     SetTimerRate(0);
-    pc::SetVector(kTimerVector, g_sound.previous_handler);
+    pc::SetVector(pc::kTimerVector, g_sound.previous_handler);
   }
   g_sound.started = false;
 }

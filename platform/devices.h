@@ -21,7 +21,11 @@ struct Pit {
   std::array<Channel, 3> channel{};
 };
 
-// Interrupt controller: only the in-service state of the timer's line is modelled.
+// Interrupt controller: only the in-service state of the timer's line is
+// modelled. A handler acknowledges an interrupt by writing the end-of-interrupt
+// command to the command port.
+inline constexpr std::uint16_t kPicCommandPort = 0x20;
+inline constexpr std::uint8_t kEndOfInterrupt = 0x20;
 struct Pic {
   bool timer_in_service = false;
   std::uint32_t eoi_count = 0;

@@ -3,12 +3,6 @@
 #include "platform/vectors.h"
 
 namespace pc {
-namespace {
-
-constexpr std::uint16_t kPicCommand = 0x20;
-constexpr std::uint8_t kEndOfInterrupt = 0x20;
-
-}  // namespace
 
 void TimerService(Regs&) {
   std::uint32_t ticks = PeekD(kBiosDataSeg, kBdaTickCount) + 1;
@@ -19,7 +13,7 @@ void TimerService(Regs&) {
   PokeD(kBiosDataSeg, kBdaTickCount, ticks);
   Regs user;
   CallHandler(GetVector(kUserTickVector), user);
-  Out(kPicCommand, kEndOfInterrupt);
+  Out(kPicCommandPort, kEndOfInterrupt);
 }
 
 }  // namespace pc

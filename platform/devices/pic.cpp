@@ -6,9 +6,6 @@
 namespace pc {
 namespace {
 
-constexpr std::uint16_t kPicCommand = 0x20;
-constexpr std::uint8_t kEndOfInterrupt = 0x20;
-
 std::uint8_t PicRead(std::uint16_t) { return Machine().pic.timer_in_service ? 0x01 : 0x00; }
 
 void PicWrite(std::uint16_t, std::uint8_t value) {
@@ -21,6 +18,6 @@ void PicWrite(std::uint16_t, std::uint8_t value) {
 
 }  // namespace
 
-void InstallPicPorts() { InstallPort(kPicCommand, PicRead, PicWrite); }
+void InstallPicPorts() { InstallPort(kPicCommandPort, PicRead, PicWrite); }
 
 }  // namespace pc

@@ -112,15 +112,15 @@ std::uint32_t PaletteColour(int index) { return kPalette[index & 15]; }
 
 Frame RenderVideo(const FrameOptions& options) {
   Frame f;
-  const std::uint8_t mode = Peek(kBiosDataSeg, kBdaVideoMode);
-  if (const TextScreenView screen = TextScreen(); screen.text) {
+  const TextScreenView screen = TextScreen();
+  if (screen.text) {
     RenderText(f, screen, options);
     return f;
   }
   f.width = kGraphicsWidth;
   f.height = kGraphicsHeight;
   f.pixels.assign(static_cast<std::size_t>(f.width) * f.height, 0);
-  if (mode >= 0x0D) {
+  if (screen.mode >= 0x0D) {
     RenderEga(f);
   } else {
     RenderCga(f);
@@ -147,10 +147,9 @@ std::uint64_t VideoFingerprint() {
       mix(bytes[i]);
     }
   };
-  const std::uint8_t mode = Peek(kBiosDataSeg, kBdaVideoMode);
   const TextScreenView screen = TextScreen();
-  mix(mode);
-  if (mode >= 0x0D && !screen.text) {
+  mix(screen.mode);
+  if (screen.mode >= 0x0D && !screen.text) {
     for (const auto& plane : Machine().ega.plane) {
       mix_bytes(std::span<const std::uint8_t>(plane.data(), 16000));
     }
