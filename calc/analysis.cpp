@@ -42,6 +42,9 @@ constexpr std::string_view kGrowthFactors[3][3] = {
     {"2.653", "3.87", "5.604"},
 };
 
+constexpr std::int64_t kLow16 = std::numeric_limits<std::int16_t>::min();
+constexpr std::int64_t kHigh16 = std::numeric_limits<std::int16_t>::max();
+
 constexpr int kAgeMargin = 5;
 constexpr std::int64_t kLowestAdvisedAge = 5;
 constexpr std::int64_t kHighestAdvisedAge = 100;
@@ -108,14 +111,7 @@ std::string RatioText(Real48 q) {
 }
 
 void QuickRatio(TextBuffer& buffer, int width) {
-  const Real48 cash = Group(CashGroup).total();
-  const Real48 short_term = Group(ShortTermGroup).total();
-  Real48 q = kReal48One;
-  if (!IsZero(short_term)) {
-    q = cash / short_term;
-  } else if (!IsZero(cash)) {
-    q = InfinityRatio;
-  }
+  const Real48 q = ComputeQuickRatio();
   AppendLine(buffer, Heading("Your Quick Ratio"));
   AppendLine(buffer, "");
   AppendLine(buffer, Separator(width));
@@ -143,8 +139,7 @@ void Projection(TextBuffer& buffer, const TableColumns& columns) {
   if (IsNegative(net_worth)) return;
   std::string amounts[3][3];
   for (int y = 0; y < 3; ++y) {
-    for (int r = 0; r < 3; ++r)
-      amounts[y][r] = FormatMoney(net_worth * Constant(kGrowthFactors[y][r]));
+    for (int r = 0; r < 3; ++r) amounts[y][r] = FormatMoney(ProjectedNetWorth(net_worth, y, r));
   }
   AppendLine(buffer, "");
   AppendLine(buffer, Heading("Projected Ledgerly"));
@@ -172,24 +167,14 @@ void Projection(TextBuffer& buffer, const TableColumns& columns) {
 }
 
 void FixedAssetRatio(TextBuffer& buffer, int width) {
-  const CategoryGroup& property = Group(PropertyGroup);
-  Real48 d = Group(CashGroup).total() + Group(FixedGroup).total();
-  d = d + property.entries[kRentalPropertyEntry].value;
-  d = d + property.entries[kCollectiblesEntry].value;
-  d = d + property.entries[kRawLandEntry].value;
-  d = d + Group(EquityGroup).total();
-  if (d <= kReal48Zero) d = kReal48One;
-  const Real48 hundred = Real48FromInt(100);
-  const Real48 ratio = Group(FixedGroup).total() / d * hundred;
+  const Real48 ratio = ComputeFixedAssetRatio();
 
   // A ratio beyond 16 bits is shown as out of range; the advice is given for
   // the nearest 16-bit value, which says the same about it.
-  constexpr std::int64_t kLow = std::numeric_limits<std::int16_t>::min();
-  constexpr std::int64_t kHigh = std::numeric_limits<std::int16_t>::max();
-  const std::optional<std::int64_t> rounded = Round(ratio);
-  const bool in_range = rounded && *rounded >= kLow && *rounded <= kHigh;
+  const std::optional<std::int64_t> rounded = ShownFixedAssetRatio(ratio);
+  const bool in_range = rounded.has_value();
   Real48 r = ratio;
-  if (!in_range) r = Real48FromInt(IsNegative(ratio) ? kLow : kHigh);
+  if (!in_range) r = Real48FromInt(IsNegative(ratio) ? kLow16 : kHigh16);
   const Real48 margin = Real48FromInt(kAgeMargin);
   const std::int64_t lower = Round(r - margin).value_or(0);
   const std::int64_t upper = std::min(Round(r + margin).value_or(0), kHighestAdvisedAge);
@@ -225,6 +210,52 @@ void FixedAssetRatio(TextBuffer& buffer, int width) {
 }
 
 }  // namespace
+
+Real48 ComputeQuickRatio() {
+  const Real48 cash = Group(CashGroup).total();
+  const Real48 short_term = Group(ShortTermGroup).total();
+  Real48 q = kReal48One;
+  if (!IsZero(short_term)) {
+    q = cash / short_term;
+  } else if (!IsZero(cash)) {
+    q = InfinityRatio;
+  }
+  return q;
+}
+
+std::optional<std::string> QuickRatioDigits(Real48 q) {
+  const std::string text = RatioText(q);
+  if (text == kInfinityText || text == kOutOfRangeText) return std::nullopt;
+  return FixedText(q, 0, kRatioDecimals);
+}
+
+Real48 ProjectedNetWorth(Real48 net_worth, int years_row, int rate_column) {
+  return net_worth * Constant(kGrowthFactors[years_row][rate_column]);
+}
+
+int ProjectionYears(int years_row) { return std::stoi(std::string{kYearLabels[years_row]}); }
+
+int ProjectionRatePercent(int rate_column) {
+  return std::stoi(std::string{kRateLabels[rate_column]});
+}
+
+Real48 ComputeFixedAssetRatio() {
+  const CategoryGroup& property = Group(PropertyGroup);
+  Real48 d = Group(CashGroup).total() + Group(FixedGroup).total();
+  d = d + property.entries[kRentalPropertyEntry].value;
+  d = d + property.entries[kCollectiblesEntry].value;
+  d = d + property.entries[kRawLandEntry].value;
+  d = d + Group(EquityGroup).total();
+  if (d <= kReal48Zero) d = kReal48One;
+  const Real48 hundred = Real48FromInt(100);
+  return Group(FixedGroup).total() / d * hundred;
+}
+
+std::optional<std::int64_t> ShownFixedAssetRatio(Real48 ratio) {
+  const std::optional<std::int64_t> rounded = Round(ratio);
+  if (!rounded || *rounded < kLow16 || *rounded > kHigh16) return std::nullopt;
+  return rounded;
+}
 
 void BuildAnalysis(TextBuffer& buffer, bool report, bool narrow) {
   const textui::Rect& work = textui::Frame().WorkArea;

@@ -33,18 +33,6 @@ textui::KeyCode DataFileDialog(std::string_view title) {
                             app.CurrentDir, app.DataFileName, title, textui::SortFiles);
 }
 
-// A name in the directory that no file has, for a file of our own.
-std::string SpareName(std::string_view directory) {
-  std::string path;
-  for (int n = 0; n < kSpareNames; ++n) {
-    const std::string number = std::to_string(n);
-    path = std::string{directory} + kSparePrefix + std::string(3 - number.size(), '0') + number +
-           kSpareExtension;
-    if (!dos::Exists(path)) break;
-  }
-  return path;
-}
-
 bool WriteRecords(std::uint16_t handle) {
   for (int i = 0; i < kDataRecordCount; ++i) {
     const bool written = RepeatUntilDone([handle, i] {
@@ -71,6 +59,17 @@ bool ReadRecords(std::uint16_t handle) {
 }
 
 }  // namespace
+
+std::string SpareName(std::string_view directory) {
+  std::string path;
+  for (int n = 0; n < kSpareNames; ++n) {
+    const std::string number = std::to_string(n);
+    path = std::string{directory} + kSparePrefix + std::string(3 - number.size(), '0') + number +
+           kSpareExtension;
+    if (!dos::Exists(path)) break;
+  }
+  return path;
+}
 
 textui::KeyCode SaveDataFile() {
   const textui::KeyCode key = DataFileDialog(kSaveTitle);

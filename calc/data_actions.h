@@ -2,6 +2,7 @@
 // dialog, the overwrite question, the disk error box and the status texts.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "textui/input.h"
@@ -22,5 +23,9 @@ bool WriteDataFile(std::string_view directory, std::string_view name);
 // Reads every value from the file; true when all were read. A cancelled
 // load keeps the values read before the failure.
 bool ReadDataFile(std::string_view directory, std::string_view name);
+
+// A name in the directory (ending in "/", or empty for the current one) that
+// no file has, for a file of our own.
+std::string SpareName(std::string_view directory);
 
 }  // namespace calc

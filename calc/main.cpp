@@ -10,8 +10,19 @@ int main(int argc, char** argv) {
       .printer_environment = "LEDGERLY_PRINTER",
       .value_options =
           {
-              {.name = "--report", .value = "VALUE", .help = "an option of ledgerly"},
-              {.name = "--output", .value = "VALUE", .help = "an option of ledgerly"},
+              {.name = "--report",
+               .value = "FILE.LDG",
+               .help = "write the report of a data file and end"},
+              {.name = "--history",
+               .value = "",
+               .help = "net worth over time of the data files given (a directory: its *.LDG)"},
+              {.name = "--format", .value = "FORMAT", .help = "text (default), csv or json"},
+              {.name = "--output",
+               .value = "FILE",
+               .help = "write it to FILE, not standard output"},
+              {.name = "--chart",
+               .value = "FILE",
+               .help = "with --history: draw it to a .png, .svg or .pdf"},
           },
   };
   return pc::RunProgram(argc, argv, info, calc::LedgerlyMain);

@@ -1,13 +1,14 @@
 #include "calc/report_command.h"
 
+#include <array>
 #include <string>
 
 #include "calc/datafile.h"
 #include "calc/document.h"
+#include "calc/figures.h"
 #include "calc/groups.h"
 #include "calc/reportfile.h"
 #include "platform/dos.h"
-#include "platform/machine.h"
 #include "textui/textbuffer.h"
 
 namespace calc {
@@ -15,47 +16,50 @@ namespace {
 
 namespace dos = pc::dos;
 
-constexpr std::uint16_t kStandardOutput = 1;
-
-int Fail(const std::string& message) {
-  pc::ConsoleWrite(message + "\n");
-  return 1;
-}
-
-std::string IoError(std::uint16_t io_result) {
-  return " (I/O error " + std::to_string(io_result) + ").";
+std::string ReportText() {
+  textui::TextBuffer buffer;
+  BuildDocument(buffer, DocumentForm::File);
+  std::string text;
+  const textui::StringList lines = buffer.Lines();
+  for (int i = 0, n = textui::ListCount(lines); i < n; ++i) {
+    text += ReportFileLine(textui::ListItemView(lines, i));
+  }
+  return text;
 }
 
 }  // namespace
 
-int RunReportCommand(std::string_view data_file, std::optional<std::string_view> output) {
+int LoadDataFileForCommand(std::string_view data_file) {
   const std::string name{data_file};
   BuildCategoryGroups();
-  if (!dos::Exists(data_file)) return Fail(name + " does not exist.");
+  if (!dos::Exists(data_file)) return CommandFailure(name + " does not exist.");
   const DataFileResult loaded = LoadDataRecords(data_file);
   if (loaded.io_result == dos::kIoReadPastEnd) {
-    return Fail(name + " is too short for a data file: it holds " + std::to_string(loaded.bytes) +
-                " of its " + std::to_string(kDataFileSize) + " bytes.");
+    return CommandFailure(name + " is too short for a data file: it holds " +
+                          std::to_string(loaded.bytes) + " of its " +
+                          std::to_string(kDataFileSize) + " bytes.");
   }
-  if (loaded.io_result != 0) return Fail(name + " cannot be read" + IoError(loaded.io_result));
+  if (loaded.io_result != 0) {
+    return CommandFailure(name + " cannot be read (I/O error " + std::to_string(loaded.io_result) +
+                          ").");
+  }
+  return 0;
+}
 
-  textui::TextBuffer buffer;
-  BuildDocument(buffer, DocumentForm::File);
-  if (!output) {
-    const std::uint16_t written = WriteReportLines(kStandardOutput, buffer.Lines());
-    return written == 0 ? 0 : Fail("The report cannot be written" + IoError(written));
+int RunReportCommand(std::string_view data_file, std::optional<std::string_view> output,
+                     OutputFormat format) {
+  const std::array<std::string, 1> inputs = {std::string{data_file}};
+  if (const int refused = RefuseDataFileOutput(output, inputs)) return refused;
+  if (const int failed = LoadDataFileForCommand(data_file)) return failed;
+  switch (format) {
+    case OutputFormat::Csv:
+      return WriteCommandOutput(FiguresCsv(CurrentFigures()), output);
+    case OutputFormat::Json:
+      return WriteCommandOutput(FiguresJson(CurrentFigures(), data_file), output);
+    case OutputFormat::Text:
+      break;
   }
-  const std::string out{*output};
-  const dos::Result created = dos::Create(out);
-  if (!created.ok()) {
-    return Fail(out + " cannot be written" +
-                IoError(dos::IoResultOf(created.error, dos::Operation::Other)));
-  }
-  const auto handle = static_cast<std::uint16_t>(created.value);
-  std::uint16_t written = WriteReportLines(handle, buffer.Lines());
-  const std::uint16_t closed = dos::IoResultOf(dos::Close(handle).error, dos::Operation::Other);
-  if (written == 0) written = closed;
-  return written == 0 ? 0 : Fail(out + " cannot be written" + IoError(written));
+  return WriteCommandOutput(ReportText(), output);
 }
 
 }  // namespace calc

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "calc/app_state.h"
+#include "calc/command_output.h"
+#include "calc/history.h"
 #include "calc/main_menu.h"
 #include "calc/report_command.h"
 #include "platform/machine.h"
@@ -42,6 +44,8 @@ constexpr int kWorkAreaTop = 2;
 constexpr int kWorkAreaLeft = 17;
 constexpr int kWorkAreaBottom = 24;
 constexpr std::uint8_t kExitAttr = 0x07;
+// A command line that cannot be carried out, as the runner answers one.
+constexpr int kUsageStatus = 64;
 
 void WriteLine(std::string_view text) {
   pc::ConsoleWrite(text);
@@ -74,6 +78,48 @@ const std::string* OptionValue(std::string_view name) {
   const auto& values = pc::Options().values;
   const auto it = values.find(name);
   return it == values.end() ? nullptr : &it->second;
+}
+
+std::optional<std::string_view> OptionalValue(std::string_view name) {
+  const std::string* value = OptionValue(name);
+  return value != nullptr ? std::optional<std::string_view>{*value} : std::nullopt;
+}
+
+int UsageFailure(std::string_view message) {
+  CommandFailure("ledgerly: " + std::string{message} + " (see --help)");
+  return kUsageStatus;
+}
+
+// The commands of the command line (--report, --history) and their options;
+// nullopt when there is none and the calculator runs.
+std::optional<int> RunCommand(std::span<const std::string> arguments) {
+  const std::optional<std::string_view> report = OptionalValue("--report");
+  const bool history = OptionValue("--history") != nullptr;
+  const std::optional<std::string_view> output = OptionalValue("--output");
+  const std::optional<std::string_view> format_name = OptionalValue("--format");
+  const std::optional<std::string_view> chart = OptionalValue("--chart");
+  if (!report && !history) {
+    if (output) return UsageFailure("--output goes with --report or --history");
+    if (format_name) return UsageFailure("--format goes with --report or --history");
+    if (chart) return UsageFailure("--chart goes with --history");
+    return std::nullopt;
+  }
+  if (report && history) return UsageFailure("choose one of --report and --history");
+  const std::optional<OutputFormat> format =
+      format_name ? ParseOutputFormat(*format_name) : OutputFormat::Text;
+  if (!format) {
+    return UsageFailure("--format wants text, csv or json, not \"" + std::string{*format_name} +
+                        "\"");
+  }
+  if (report) {
+    if (chart) return UsageFailure("--chart goes with --history");
+    return RunReportCommand(*report, output, *format);
+  }
+  if (arguments.empty()) return UsageFailure("--history needs data files or directories");
+  if (chart && !ChartFormatOf(*chart)) {
+    return UsageFailure("--chart wants a file ending in .png, .svg or .pdf");
+  }
+  return RunHistoryCommand(arguments, output, *format, chart);
 }
 
 // Each module may use the ones started before it.
@@ -152,6 +198,8 @@ textui::ShortStr VersionLine() {
 
 int LedgerlyMain(const std::vector<std::string>& arguments) {
   StartModules();
+  // A command's arguments are data files, whatever their names look like.
+  if (const std::optional<int> status = RunCommand(arguments)) return *status;
   if (HasSwitch(arguments, "/VER")) {
     WriteVersion();
     return 0;
@@ -159,16 +207,6 @@ int LedgerlyMain(const std::vector<std::string>& arguments) {
   if (HasSwitch(arguments, "/?") || HasSwitch(arguments, "/H")) {
     WriteHelp();
     return 0;
-  }
-  const std::string* report = OptionValue("--report");
-  const std::string* output = OptionValue("--output");
-  if (report != nullptr) {
-    return RunReportCommand(
-        *report, output != nullptr ? std::optional<std::string_view>{*output} : std::nullopt);
-  }
-  if (output != nullptr) {
-    WriteLine("--output goes with --report FILE.LDG.");
-    return 1;
   }
   RunCalculator(arguments);
   return 0;

@@ -78,7 +78,8 @@ Result Rename(std::string_view from, std::string_view to);                // 56h
 // that a crash leaves either the old file or the new one, never part of one.
 // When `to` is a link, the file it points to is replaced and the link stays;
 // `from` takes the permission bits of the file it replaces. `from` must lie in
-// ReplacementDirectory(to). A file that may not be written is refused (5).
+// ReplacementDirectory(to). A file that may not be written, and anything
+// that is not a plain file (a device, a pipe, a directory), is refused (5).
 Result Replace(std::string_view from, std::string_view to);
 // Where a replacement for `path` is written: the directory of the file a link
 // points to, else the path's own; ends in "/".
@@ -87,6 +88,8 @@ Result GetDeviceInfo(std::uint16_t handle);                      // 4400h, value
 Result SetDeviceInfo(std::uint16_t handle, std::uint16_t info);  // 4401h
 Result GetAttributes(std::string_view path);                     // 4300h, value = attributes
 bool Exists(std::string_view path);
+// Both paths name one existing file, also through links or different paths.
+bool SameFile(std::string_view a, std::string_view b);
 void DiskReset();  // 0Dh
 
 // Find first / find next (4Eh / 4Fh). Names are the host's names.

@@ -58,6 +58,10 @@ using SoundListener = std::function<void(const SoundEvent&)>;
 enum class QuitReason : std::uint8_t { Close, Signal };
 using QuitHandler = std::function<void(QuitReason)>;
 
+// The host's end of the console: hands the text waiting to the host's streams
+// and tells whether they took it.
+using ConsoleDrain = std::function<bool()>;
+
 // Fixed addresses of the BIOS data area and ROM.
 inline constexpr std::uint16_t kBiosDataSeg = 0x0040;
 inline constexpr std::uint16_t kBdaShiftFlags = 0x17;
@@ -103,7 +107,9 @@ struct MachineState {
   FrontEnd* front_end = nullptr;
   SoundListener sound_listener;
   QuitHandler quit_handler;
-  std::string console;  // text written to the console, not yet taken by the host
+  std::string console;        // text written to the console, not yet taken by the host
+  std::string console_error;  // the same for standard error
+  ConsoleDrain console_drain;
 };
 
 // The machine; valid after the first Reset().
@@ -202,5 +208,13 @@ void RequestQuit(QuitReason reason, int status);
 void ConsoleWrite(std::string_view text);
 // Takes what was written to the console since the last call.
 std::string TakeConsole();
+// DOS standard error: on the text screen as well, and kept for the host's
+// standard error.
+void ConsoleWriteError(std::string_view text);
+std::string TakeConsoleError();
+// The runner connects the host's end of the console.
+void SetConsoleDrain(ConsoleDrain drain);
+// Hands the console's text to the host now; true when there is no host.
+bool DrainConsole();
 
 }  // namespace pc

@@ -6,7 +6,7 @@ set -u
 LISTED_PACKAGES=(
   cmake g++ make pkg-config ninja-build clang clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libncurses-dev libadplug-dev libpng-dev
+  libsdl2-dev libncurses-dev libadplug-dev libpng-dev libcairo2-dev fonts-dejavu-core
 )
 TEST_PACKAGES=(tmux xvfb xauth xdotool groff-base mandoc dpkg-dev)
 

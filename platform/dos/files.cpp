@@ -35,7 +35,9 @@ constexpr std::uint16_t kFileNotWritten = 0x0040;
 constexpr mode_t kCreateMode = 0666;
 constexpr mode_t kCreateReadOnlyMode = 0444;
 
-enum class Kind : std::uint8_t { Closed, Console, Aux, Printer, File };
+// Standard output and standard error are both the console; the host keeps
+// them apart.
+enum class Kind : std::uint8_t { Closed, Console, ErrorConsole, Aux, Printer, File };
 
 struct Handle {
   Kind kind = Kind::Closed;
@@ -81,7 +83,7 @@ void Install(std::uint16_t slot, Kind kind, Access access, std::string path, std
 void OpenStandardHandles() {
   Install(kStdIn, Kind::Console, Access::Read, "CON", kDevIsDevice | kDevConsoleIn);
   Install(kStdOut, Kind::Console, Access::Write, "CON", kDevIsDevice | kDevConsoleOut);
-  Install(kStdErr, Kind::Console, Access::Write, "CON", kDevIsDevice | kDevConsoleOut);
+  Install(kStdErr, Kind::ErrorConsole, Access::Write, "CON", kDevIsDevice | kDevConsoleOut);
   Install(kStdAux, Kind::Aux, Access::ReadWrite, "AUX", kDevIsDevice);
   Install(kStdPrn, Kind::Printer, Access::Write, std::string(kPrinterName), kDevIsDevice);
 }
@@ -327,6 +329,10 @@ Result Write(std::uint16_t handle, std::span<const std::uint8_t> bytes) {
     case Kind::Console:
       ConsoleWrite(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
       return Result{all, kOk};
+    case Kind::ErrorConsole:
+      ConsoleWriteError(
+          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      return Result{all, kOk};
     case Kind::Printer:
       return WritePrinter(*h, bytes);
     case Kind::File:
@@ -384,6 +390,10 @@ Result Commit(std::uint16_t handle) {
   }
   if (h->kind == Kind::Printer) {
     return EndPrinterJob();
+  }
+  // The console's text reaches the host's streams now, or the commit fails.
+  if (h->kind == Kind::Console || h->kind == Kind::ErrorConsole) {
+    return DrainConsole() ? Result{} : Result{0, kWriteFault};
   }
   if (h->kind != Kind::File) {
     return Result{};

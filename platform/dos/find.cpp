@@ -166,4 +166,11 @@ Result GetAttributes(std::string_view path) {
   return Result{AttributesOf(st, resolved, name), kOk};
 }
 
+bool SameFile(std::string_view a, std::string_view b) {
+  struct stat sa {
+  }, sb{};
+  return ::stat(ResolveCase(a).c_str(), &sa) == 0 && ::stat(ResolveCase(b).c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 }  // namespace pc::dos

@@ -47,6 +47,10 @@ Result Replace(std::string_view from, std::string_view to) {
     if (::stat(target.c_str(), &st) != 0) {
       return Result{0, PathErrorOf(errno, target)};
     }
+    // A device, a pipe or a directory is never renamed over.
+    if (!S_ISREG(st.st_mode)) {
+      return Result{0, kAccessDenied};
+    }
     // A rename would replace a read-only file as well; DOS would refuse to write it.
     if (::access(target.c_str(), W_OK) != 0) {
       return Result{0, kAccessDenied};

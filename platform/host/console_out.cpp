@@ -1,38 +1,51 @@
 #include "platform/host/console_out.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
 #include "platform/host/cp437.h"
+#include "platform/host/quiet_write.h"
 #include "platform/machine.h"
 
 namespace pc {
 namespace {
 
 struct ConsoleState {
-  ConsoleTextConverter converter;
+  ConsoleTextConverter output;
+  ConsoleTextConverter error;
+  bool failed = false;
 };
 
 ConsoleState g_console;
 
-void Write(const std::string& text) {
+void Write(int fd, const std::string& text) {
   if (text.empty()) return;
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  // Whatever the runner printed itself goes first.
+  std::fflush(fd == STDOUT_FILENO ? stdout : stderr);
+  if (!WriteAllQuietly(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) {
+    g_console.failed = true;
+  }
 }
 
 }  // namespace
 
-void FlushConsole() {
+bool FlushConsole() {
   // Called at every safe point: the common case must cost nothing.
-  if (Machine().console.empty()) return;
-  Write(g_console.converter.Convert(TakeConsole()));
+  const MachineState& m = Machine();
+  if (!m.console.empty()) Write(STDOUT_FILENO, g_console.output.Convert(TakeConsole()));
+  if (!m.console_error.empty()) Write(STDERR_FILENO, g_console.error.Convert(TakeConsoleError()));
+  return !g_console.failed;
 }
 
-void EndConsole() {
+bool EndConsole() {
   FlushConsole();
-  Write(g_console.converter.Finish());
+  Write(STDOUT_FILENO, g_console.output.Finish());
+  Write(STDERR_FILENO, g_console.error.Finish());
+  const bool ok = !g_console.failed;
   g_console = ConsoleState{};
+  return ok;
 }
 
 }  // namespace pc

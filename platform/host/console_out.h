@@ -1,11 +1,13 @@
-// The program's console text on the host's standard output.
+// The program's console text on the host's standard output and standard error.
 #pragma once
 
 namespace pc {
 
-// Writes what the program has put on the console since the last call.
-void FlushConsole();
-// Flushes and ends the output (a CR still waiting for an LF is written).
-void EndConsole();
+// Writes what the program has put on the console since the last call; false
+// once a write to the host's streams has failed (a full disk, a closed pipe).
+bool FlushConsole();
+// Flushes and ends the output (a CR still waiting for an LF is written);
+// false when any of the console's text could not be written.
+bool EndConsole();
 
 }  // namespace pc

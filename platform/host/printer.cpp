@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dos/unique_fd.h"
+#include "platform/host/quiet_write.h"
 
 extern char** environ;
 
@@ -154,26 +155,6 @@ bool StartJob() {
   g_printer.out = dos::UniqueFd(
       ::open(destination.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kFileMode));
   return g_printer.out.valid();
-}
-
-// A write into a pipe whose reader has gone fails with EPIPE instead of
-// raising SIGPIPE, which would end the whole program.
-ssize_t WriteQuietly(int fd, const std::uint8_t* data, std::size_t size) {
-  sigset_t pipe_signal, previous, pending;
-  sigemptyset(&pipe_signal);
-  sigaddset(&pipe_signal, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous);
-  sigpending(&pending);
-  const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
-  const ssize_t n = ::write(fd, data, size);
-  const int write_errno = errno;
-  if (n < 0 && write_errno == EPIPE && !was_pending) {
-    const timespec now{};
-    sigtimedwait(&pipe_signal, nullptr, &now);
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  errno = write_errno;
-  return n;
 }
 
 void AbandonJob() {

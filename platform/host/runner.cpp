@@ -13,6 +13,7 @@
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/script.h"
 #include "platform/headless/sound_recording.h"
+#include "platform/host/chart_plotter.h"
 #include "platform/host/console_out.h"
 #include "platform/host/printer.h"
 #include "platform/program.h"
@@ -133,6 +134,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   config.time = headless ? TimeMode::Virtual : TimeMode::Real;
   config.seconds_of_day = options.clock.value_or(headless ? 0 : HostSecondsOfDay());
   Reset(config);
+  SetConsoleDrain(FlushConsole);
+  ConnectHostPlotter();
   InstallShellStandIn();
   const char* printer_environment =
       info.printer_environment.empty() ? nullptr
@@ -168,7 +171,10 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   SetSoundListener(nullptr);
   // The terminal and the window are given back before anything more is printed.
   front_end.reset();
-  EndConsole();
+  if (!EndConsole() && status == 0) {
+    Report(info, "standard output: write error");
+    status = kExitHostFailure;
+  }
   EndPrintJob();
   SyncShellBlock();
   if (recording && !recording->Finish(Now())) {

@@ -311,4 +311,15 @@ void ConsoleWrite(std::string_view text) {
 
 std::string TakeConsole() { return std::exchange(g_machine->console, std::string()); }
 
+void ConsoleWriteError(std::string_view text) {
+  g_machine->console_error.append(text);
+  BiosTeletype(text);
+}
+
+std::string TakeConsoleError() { return std::exchange(g_machine->console_error, std::string()); }
+
+void SetConsoleDrain(ConsoleDrain drain) { g_machine->console_drain = std::move(drain); }
+
+bool DrainConsole() { return !g_machine->console_drain || g_machine->console_drain(); }
+
 }  // namespace pc
