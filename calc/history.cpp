@@ -103,7 +103,10 @@ pc::ChartDate ModificationDate(const std::string& path) {
 std::vector<std::string> DataFilesOf(const std::string& argument) {
   const dos::Result attributes = dos::GetAttributes(argument);
   if (!attributes.ok() || (attributes.value & dos::kAttrDirectory) == 0) return {argument};
-  const std::string directory = argument.ends_with('/') ? argument : argument + "/";
+  // The current directory's files go by their bare names.
+  const std::string directory = argument == "." || argument == "./" ? ""
+                                : argument.ends_with('/')           ? argument
+                                                                    : argument + "/";
   std::vector<std::string> files;
   dos::FindData found;
   for (dos::Result r = dos::FindFirst(directory + std::string{kDataMask}, 0, found); r.ok();

@@ -1,9 +1,12 @@
 #include "calc/report_command.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "calc/datafile.h"
+#include "calc/figures.h"
 #include "calc/reportfile.h"
 #include "document_fixture.h"
 #include "temp_dir.h"
@@ -37,25 +40,105 @@ TEST_F(ReportCommand, WritesTheReportFileForm) {
   EXPECT_EQ(pc::TakeConsole(), "");
   EXPECT_EQ(calc::RunReportCommand("FILE.LDG", std::nullopt), 0);
   EXPECT_EQ(pc::TakeConsole(), report);
+  EXPECT_EQ(calc::RunReportCommand("FILE.LDG", "-"), 0);
+  EXPECT_EQ(pc::TakeConsole(), report);
+  EXPECT_EQ(pc::TakeConsoleError(), "");
 }
 
 TEST_F(ReportCommand, MissingOrShortDataFilesWriteNothing) {
   EXPECT_EQ(calc::RunReportCommand("NOPE.LDG", "OUT.RPT"), 1);
-  EXPECT_EQ(pc::TakeConsole(), "NOPE.LDG does not exist.\n");
+  EXPECT_EQ(pc::TakeConsoleError(), "NOPE.LDG does not exist.\n");
   Put("SHORT.LDG", std::string(9, '\0'));
-  EXPECT_EQ(calc::RunReportCommand("SHORT.LDG", "OUT.RPT"), 1);
-  EXPECT_EQ(pc::TakeConsole(),
-            "SHORT.LDG is too short for a data file: it holds 9 of its 252 bytes.\n");
+  for (const auto format : {calc::OutputFormat::Text, calc::OutputFormat::Json}) {
+    EXPECT_EQ(calc::RunReportCommand("SHORT.LDG", "OUT.RPT", format), 1);
+    EXPECT_EQ(pc::TakeConsoleError(),
+              "SHORT.LDG is too short for a data file: it holds 9 of its 252 bytes.\n");
+  }
   EXPECT_EQ(calc::RunReportCommand("SHORT.LDG", std::nullopt), 1);
-  EXPECT_EQ(pc::TakeConsole(),
+  EXPECT_EQ(pc::TakeConsoleError(),
             "SHORT.LDG is too short for a data file: it holds 9 of its 252 bytes.\n");
+  EXPECT_EQ(pc::TakeConsole(), "");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "OUT.RPT"));
 }
 
 TEST_F(ReportCommand, ReportThatCannotBeWritten) {
   SaveHousehold();
   EXPECT_EQ(calc::RunReportCommand("FILE.LDG", "nodir/OUT.RPT"), 1);
-  EXPECT_EQ(pc::TakeConsole(), "nodir/OUT.RPT cannot be written (I/O error 3).\n");
+  EXPECT_EQ(pc::TakeConsoleError(), "nodir/OUT.RPT cannot be written (I/O error 3).\n");
+}
+
+// A report that fails midway leaves the file it was to replace as it was,
+// and no file of its own behind.
+TEST_F(ReportCommand, FailedWriteLeavesTheOldOutput) {
+  SaveHousehold();
+  Put("OUT.RPT", "the old report");
+  pc::dos::InjectFault(
+      {.on = pc::dos::Fault::On::Write, .host_errno = ENOSPC, .count = -1, .path_contains = ""});
+  EXPECT_EQ(calc::RunReportCommand("FILE.LDG", "OUT.RPT", calc::OutputFormat::Csv), 1);
+  pc::dos::ClearFaults();
+  EXPECT_EQ(pc::TakeConsoleError(), "OUT.RPT cannot be written (I/O error 101).\n");
+  EXPECT_EQ(Get("OUT.RPT"), "the old report");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"FILE.LDG", "OUT.RPT"}));
+}
+
+TEST_F(ReportCommand, StandardOutputThatFailsIsAnError) {
+  SaveHousehold();
+  pc::SetConsoleDrain([] { return false; });
+  EXPECT_EQ(calc::RunReportCommand("FILE.LDG", std::nullopt, calc::OutputFormat::Json), 1);
+  EXPECT_EQ(pc::TakeConsoleError(), "Standard output cannot be written (I/O error 160).\n");
+}
+
+// The data file is never the output, by whatever name or link it is given.
+TEST_F(ReportCommand, OutputThatIsTheDataFileIsRefused) {
+  SaveHousehold();
+  const std::string data = Get("FILE.LDG");
+  std::filesystem::create_symlink("FILE.LDG", dir_ / "LINK.LDG");
+  for (const std::string_view output : {"FILE.LDG", "./FILE.LDG", "LINK.LDG"}) {
+    EXPECT_EQ(calc::RunReportCommand("FILE.LDG", output), 1) << output;
+    EXPECT_EQ(pc::TakeConsoleError(),
+              std::string{output} + " is the data file FILE.LDG; choose another output.\n");
+    EXPECT_EQ(Get("FILE.LDG"), data);
+  }
+}
+
+// The figures come from the analysis's own arithmetic; where the analysis
+// shows a text instead of a number, there is no figure.
+TEST_F(ReportCommand, FiguresFollowTheAnalysis) {
+  struct Case {
+    std::string_view set;
+    std::optional<std::string> quick_ratio;
+    std::optional<std::int64_t> fixed_asset_ratio;
+    std::string_view net_worth;
+    std::vector<std::string_view> projection;  // the first row, at 5, 7 and 9 %
+  };
+  const std::vector<Case> cases = {
+      {"zeros", "1.00", 0, "0.00", {"0.00", "0.00", "0.00"}},
+      {"negative", "0.25", 0, "-11500.00", {}},
+      {"cash_only", std::nullopt, 0, "500.00", {"638.00", "701.50", "769.50"}},
+      {"networth_10000", "6.00", 0, "10000.00", {"12760.00", "14030.00", "15390.00"}},
+      {"fixed_30", std::nullopt, 30, "100.00", {"127.60", "140.30", "153.90"}},
+  };
+  for (const Case& c : cases) {
+    const auto set = std::ranges::find(DataSets(), c.set, &DataSet::name);
+    ASSERT_NE(set, DataSets().end());
+    Load(*set);
+    const calc::Figures f = calc::CurrentFigures();
+    EXPECT_EQ(f.quick_ratio, c.quick_ratio) << c.set;
+    EXPECT_EQ(f.fixed_asset_ratio, c.fixed_asset_ratio) << c.set;
+    EXPECT_EQ(calc::PlainAmount(f.totals.net_worth), c.net_worth) << c.set;
+    EXPECT_EQ(f.categories.size(), 35u);
+    EXPECT_EQ(f.projection.size(), c.projection.empty() ? 0u : 9u) << c.set;
+    for (std::size_t i = 0; i < c.projection.size() && i < f.projection.size(); ++i) {
+      EXPECT_EQ(f.projection[i].years, 5);
+      EXPECT_EQ(calc::PlainAmount(f.projection[i].value), c.projection[i]) << c.set;
+    }
+  }
+}
+
+TEST(ReportOutput, CsvFieldsAreQuotedWhereTheyNeedIt) {
+  EXPECT_EQ(calc::CsvRecord({"plain", "a,b", "say \"hi\"", "two\nlines", ""}),
+            "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",\r\n");
+  EXPECT_EQ(calc::JsonString("a \"b\" \\ \x01\t"), "\"a \\\"b\\\" \\\\ \\u0001\\u0009\"");
 }
 
 // The data files of the end-to-end tests hold the data sets of the fixtures.

@@ -146,6 +146,39 @@ TEST_F(DosFiles, WritingNoBytesTruncatesAtThePosition) {
   EXPECT_EQ(Get("t.bin"), "0123");
 }
 
+// Standard output and standard error reach the host apart; a commit of
+// either hands the text to the host and fails when the host cannot take it.
+TEST_F(DosFiles, StandardErrorAndCommitsOfTheConsole) {
+  pc::TakeConsole();
+  EXPECT_TRUE(dos::Write(2, Bytes("a message")).ok());
+  EXPECT_TRUE(dos::Write(1, Bytes("a report")).ok());
+  EXPECT_EQ(pc::TakeConsoleError(), "a message");
+  EXPECT_EQ(pc::TakeConsole(), "a report");
+  EXPECT_TRUE(dos::Commit(1).ok());
+
+  bool host_takes = true;
+  int drained = 0;
+  pc::SetConsoleDrain([&] {
+    ++drained;
+    return host_takes;
+  });
+  EXPECT_TRUE(dos::Commit(1).ok());
+  host_takes = false;
+  EXPECT_EQ(dos::Commit(1).error, dos::kWriteFault);
+  EXPECT_EQ(dos::Commit(2).error, dos::kWriteFault);
+  EXPECT_EQ(drained, 3);
+}
+
+TEST_F(DosFiles, SameFileThroughLinksAndOtherPaths) {
+  Put("books/a.ldg", "a");
+  Put("b.ldg", "b");
+  fs::create_symlink(dir_ / "books" / "a.ldg", dir_ / "link.ldg");
+  EXPECT_TRUE(dos::SameFile("link.ldg", "books/../books/a.ldg"));
+  EXPECT_TRUE(dos::SameFile("BOOKS/A.LDG", Path("books/a.ldg")));
+  EXPECT_FALSE(dos::SameFile("b.ldg", "books/a.ldg"));
+  EXPECT_FALSE(dos::SameFile("missing.ldg", "missing.ldg"));
+}
+
 TEST_F(DosFiles, StandardHandlesAndDeviceInformation) {
   pc::TakeConsole();
   EXPECT_EQ(dos::Write(1, Bytes("to the console")).value, 14u);

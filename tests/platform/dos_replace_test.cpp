@@ -41,4 +41,17 @@ TEST_F(DosTest, ReplaceRefusesAFileThatMayNotBeWritten) {
   EXPECT_EQ(Get("locked.ldg"), "old");
 }
 
+// Renaming over a device or a pipe would take it away from everyone.
+TEST_F(DosTest, ReplaceRefusesWhatIsNotAPlainFile) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", dir_ / "null");
+  fs::create_directory(dir_ / "dir");
+  for (const char* target : {"pipe", "null", "dir"}) {
+    Put("~new.tmp", "new");
+    EXPECT_EQ(pc::dos::Replace("~new.tmp", target).error, pc::dos::kAccessDenied) << target;
+  }
+  EXPECT_EQ(fs::status(dir_ / "pipe").type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+}
+
 }  // namespace
