@@ -12,17 +12,18 @@ int main(int argc, char** argv) {
           {
               {.name = "--report",
                .value = "FILE.LDG",
-               .help = "write the report of a data file and end"},
+               .help = "write the report of a data file and end (--report HOME.LDG)"},
               {.name = "--history",
                .value = "",
-               .help = "net worth over time of the data files given (a directory: its *.LDG)"},
+               .help =
+                   "net worth by date of FILE... or a DIR's *.LDG (--history DIR --chart nw.png)"},
               {.name = "--format", .value = "FORMAT", .help = "text (default), csv or json"},
               {.name = "--output",
                .value = "FILE",
                .help = "write it to FILE, not standard output"},
               {.name = "--chart",
                .value = "FILE",
-               .help = "with --history: draw it to a .png, .svg or .pdf"},
+               .help = "with --history: draw it as a chart, .png, .svg or .pdf"},
           },
   };
   return pc::RunProgram(argc, argv, info, calc::LedgerlyMain);

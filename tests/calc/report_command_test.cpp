@@ -139,6 +139,10 @@ TEST(ReportOutput, CsvFieldsAreQuotedWhereTheyNeedIt) {
   EXPECT_EQ(calc::CsvRecord({"plain", "a,b", "say \"hi\"", "two\nlines", ""}),
             "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",\r\n");
   EXPECT_EQ(calc::JsonString("a \"b\" \\ \x01\t"), "\"a \\\"b\\\" \\\\ \\u0001\\u0009\"");
+  // Names from the host are UTF-8; JSON keeps to ASCII, anything broken is U+FFFD.
+  EXPECT_EQ(calc::JsonString("B\xC3\xBC"
+                             "cher \xF0\x9F\x92\xB0 \xFF\xC3"),
+            "\"B\\u00fccher \\ud83d\\udcb0 \\ufffd\\ufffd\"");
 }
 
 // The data files of the end-to-end tests hold the data sets of the fixtures.
