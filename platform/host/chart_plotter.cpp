@@ -140,8 +140,9 @@ void Draw(cairo_t* cr, const Chart& chart) {
   }
   if (high - low <= 0) high = low + 1;
   const double step = NiceStep(high - low, kAmountTicks);
-  low = std::floor(low / step) * step;
-  high = std::ceil(high / step) * step;
+  // Room above the highest point and below the lowest, but none below zero.
+  low = low < 0 ? std::ceil(low / step - 1) * step : 0;
+  high = high > 0 ? std::floor(high / step + 1) * step : 0;
 
   Scale scale{0,           0,
               low,         high,
