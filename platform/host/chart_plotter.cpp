@@ -3,7 +3,6 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,8 +11,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
 
 #include "platform/dos/unique_fd.h"
 #include "platform/host/quiet_write.h"
@@ -218,7 +221,7 @@ void Draw(cairo_t* cr, const Chart& chart) {
        kLabelSize);
   cairo_save(cr);
   cairo_translate(cr, 22, (scale.top + scale.bottom) / 2);
-  cairo_rotate(cr, -M_PI / 2);
+  cairo_rotate(cr, -std::numbers::pi / 2);
   Text(cr, chart.y_label, 0, 0, Align::Centre, kLabelSize);
   cairo_restore(cr);
 
@@ -240,7 +243,7 @@ void Draw(cairo_t* cr, const Chart& chart) {
     for (std::size_t i = 0; i < n; ++i) {
       cairo_new_sub_path(cr);
       cairo_arc(cr, scale.X(DayNumber(chart.dates[i])), scale.Y(s->values[i]),
-                s->primary ? kMarkerRadius + 1 : kMarkerRadius, 0, 2 * M_PI);
+                s->primary ? kMarkerRadius + 1 : kMarkerRadius, 0, 2 * std::numbers::pi);
       cairo_fill(cr);
     }
   }

@@ -127,6 +127,11 @@ status=0
 "$ledgerly" --history books >/dev/full 2>stderr.txt || status=$?
 [ "$status" -eq 1 ] && grep -q "Standard output cannot be written" stderr.txt ||
   fail "--history >/dev/full: status $status, said '$(cat stderr.txt)'"
+# The same for any text of the program's, such as the version.
+status=0
+"$ledgerly" /VER >/dev/full 2>stderr.txt || status=$?
+[ "$status" -eq 1 ] && [ "$(cat stderr.txt)" = "ledgerly: standard output: write error" ] ||
+  fail "/VER >/dev/full: status $status, said '$(cat stderr.txt)'"
 python3 - "$ledgerly" <<'PY' || fail "a closed pipe on standard output is not an error"
 import os, subprocess, sys
 read_end, write_end = os.pipe()
