@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -327,6 +328,9 @@ bool DrawChart(const Chart& chart, ChartFormat format, const std::string& path,
   const int closed = fd.Reset();
   if (error.empty() && closed != 0) error = std::strerror(errno);
   if (error.empty() && ::rename(spare.c_str(), path.c_str()) != 0) error = std::strerror(errno);
+  // A program draws a chart or two; no cache of the fonts outlives it.
+  cairo_debug_reset_static_data();
+  FcFini();
   if (!error.empty()) {
     ::unlink(spare.c_str());
     return false;

@@ -13,7 +13,7 @@ commands="$build/compile_commands.json"
 
 # The flags the host libraries bring, as pkg-config gives them; -I/usr/include
 # and the like are everybody's.
-host_flags=$(pkg-config --cflags sdl2 ncursesw adplug libpng cairo | tr ' ' '\n' |
+host_flags=$(pkg-config --cflags sdl2 ncursesw adplug libpng cairo fontconfig | tr ' ' '\n' |
   grep -v -x -e '' -e '-I/usr/include' | sort -u)
 [ -n "$host_flags" ] || fail "pkg-config gave no host library flags"
 # One compile command a line: "file<TAB>command" (CMake writes each field on a line of its own).
