@@ -55,6 +55,15 @@ for metainfo in "$source_dir"/assets/desktop/*.metainfo.xml; do
 done
 echo "the AppStream metadata validates"
 
+# A clean package build has only what Build-Depends names: every package the
+# build takes here (the compiler aside, which build-essential brings) is there.
+build_depends=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' "$source_dir/debian/control" |
+  sed 's/^Build-Depends://; /^[A-Z]/d' | tr ',' '\n' | awk '{print $1}')
+for package in $(source "$source_dir/tools/deps.sh" && echo "${BUILD_PACKAGES[@]}"); do
+  [ "$package" = g++ ] || grep -qx "$package" <<<"$build_depends" ||
+    fail "debian/control's Build-Depends lacks $package"
+done
+
 # The packages do not depend on this build: a sanitizer build leaves them to
 # the plain one.
 if grep -q '^VISTREL_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt"; then finish; fi
