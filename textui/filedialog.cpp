@@ -84,8 +84,7 @@ void DrawFields(const Dialog& d) {
   ShortenPath(shownPath, kPathShown);
   WriteField(d, d.r + 2, kPathLabel, std::string_view(shownPath).substr(0, kPathShown));
   WriteField(d, d.r + 3, kMaskLabel, d.mask);
-  WriteField(d, d.r + 4, kNameLabel,
-             std::string_view(d.name).substr(0, static_cast<std::size_t>(d.nameShown)));
+  WriteField(d, d.r + 4, kNameLabel, ShortenName(d.name, static_cast<std::size_t>(d.nameShown)));
 }
 
 bool HasEntries(Part part) {

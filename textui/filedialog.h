@@ -25,7 +25,8 @@ inline constexpr std::uint16_t SortFiles = 0x0002;
 inline constexpr int kDialogHeight = 20;
 inline constexpr int kDialogWidth = 39;
 inline constexpr int kPathFieldLimit = 255;
-inline constexpr int kNameFieldLimit = 32;
+// A host file name holds up to 255 bytes.
+inline constexpr int kNameFieldLimit = 255;
 
 // Start-up: empty lists of the full capacity.
 void InitFileDialog();
