@@ -137,7 +137,8 @@ Result FindNext(FindData& data) {
   const std::vector<std::string>& names = *data.listing;
   while (data.position < names.size()) {
     const std::string& name = names[data.position++];
-    if (!MaskMatches(data.pattern, name)) {
+    std::string dos_name = DosName(name);
+    if (!MaskMatches(data.pattern, dos_name)) {
       continue;
     }
     const std::string path = Joined(data.directory, name);
@@ -149,7 +150,7 @@ Result FindNext(FindData& data) {
     if ((found & kAttrOnRequest & ~data.search_attributes) != 0) {
       continue;
     }
-    data.name = name;
+    data.name = std::move(dos_name);
     data.attributes = found;
     constexpr auto kMaxSize = std::numeric_limits<std::uint32_t>::max();
     data.size = S_ISDIR(st.st_mode)     ? 0
