@@ -38,10 +38,10 @@ std::uint8_t HalfBlockCell(bool upper, bool lower) {
   return ' ';
 }
 
-// The columns inside the status box's frame.
+// The columns inside the status box's frame, less a blank at either end.
 int StatusRoom() {
   const textui::Rect& area = textui::Frame().WorkArea;
-  return area.right - area.left - 2 * kStatusInset - 2;
+  return area.right - area.left - 2 * kStatusInset - 4;
 }
 
 }  // namespace
