@@ -221,8 +221,10 @@ KeyCode RunPath(Dialog& d) {
     return key;
   }
   // Blanks can belong to a host directory's name: only the outer ones go.
+  // A path longer than the field holds comes back cut when left untouched.
   text = Trimmed(text);
-  if (text != d.path) {
+  const bool untouched = text == Trimmed(d.path.substr(0, kPathFieldLimit));
+  if (text != d.path && !untouched) {
     if (EnterDirectory(d, text)) {
       DrawFields(d);
       RefreshLists(d);

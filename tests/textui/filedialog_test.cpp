@@ -354,6 +354,28 @@ TEST_F(FileDialogTest, AnUnreadableDirectoryIsReported) {
   std::filesystem::permissions(tree.Path() + "sub", std::filesystem::perms::owner_all);
 }
 
+// A path longer than the Path field holds is entered from the list, and an
+// Enter in the field that shows only its start leaves it as it is.
+TEST_F(FileDialogTest, PathsLongerThanThePathFieldWork) {
+  const std::string part(60, 'd');
+  std::string deep;
+  for (int i = 0; i < 4; ++i) deep += part + std::to_string(i) + "/";
+  tree.Dir(deep + "last");
+  tree.File(deep + "last/found.ldg");
+  path = tree.Path() + deep;
+  ASSERT_GT(path.size(), static_cast<std::size_t>(kPathFieldLimit));
+  bool listed = false;
+  input().Key(pc::kKeyTab).Key(pc::kKeyTab).Key(pc::kKeyDown).Key(pc::kKeyEnter);
+  input().Then([&] {
+    listed = Chars(kR + 7, kM + 3, 9) == "found.ldg";
+    pc::PushKey(pc::kKeyShiftTab);
+  });
+  input().Key(pc::kKeyShiftTab).Key(pc::kKeyEnter).Key(pc::kKeyEsc);
+  EXPECT_EQ(Open(), pc::kKeyEsc);
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(path, tree.Path() + deep + "last/");
+}
+
 TEST_F(FileDialogTest, ClickingTheSelectedFileAcceptsIt) {
   const int row = kR + 8;  // Budget.ldg
   std::string field;
