@@ -66,13 +66,6 @@ void AppendLines(TextBuffer& buffer, std::initializer_list<std::string_view> lin
   for (std::string_view line : lines) AppendLine(buffer, line);
 }
 
-// A net worth is known when both totals are: one beyond the amounts' range
-// may have been cut to the largest value, and the difference of two such is
-// no figure at all.
-bool NetWorthKnown(const Totals& t) {
-  return FormatMoney(t.assets) != kOutOfRangeText && FormatMoney(t.liabilities) != kOutOfRangeText;
-}
-
 void HowYouStand(TextBuffer& buffer, const Totals& t, int width) {
   const bool known = NetWorthKnown(t);
   AppendLine(buffer, "");
@@ -86,9 +79,7 @@ void HowYouStand(TextBuffer& buffer, const Totals& t, int width) {
   AppendLine(buffer, "");
   AppendLine(buffer, Highlighted("Your total liabilities are: $" + FormatMoney(t.liabilities)));
   AppendLine(buffer, "");
-  AppendLine(buffer,
-             Highlighted("Your net worth, then, is:   $" +
-                         (known ? FormatMoney(t.net_worth) : std::string{kOutOfRangeText})));
+  AppendLine(buffer, Highlighted("Your net worth, then, is:   $" + NetWorthText(t)));
   AppendLine(buffer, "");
   AppendLine(buffer, Separator(width));
   if (!known) {

@@ -63,8 +63,8 @@ void NewPage(ListingPager& p, bool with_header) {
 
 // On the screen a total too wide for the viewer moves its "$" to the left
 // rather than wrap apart from its label.
-std::string TotalLine(const ListingPager& p, std::string_view label, Real48 amount) {
-  const std::string money = "$" + FormatMoney(amount);
+std::string TotalLine(const ListingPager& p, std::string_view label, std::string_view amount) {
+  const std::string money = "$" + std::string{amount};
   int label_width = kTotalLabelWidth;
   if (p.width > 0) {
     label_width = std::clamp(p.width - static_cast<int>(money.size()),
@@ -89,7 +89,7 @@ void Section(ListingPager& p, GroupIndex g) {
   }
   if (p.counter > p.page_length - kTotalRoom) NewPage(p, true);
   AppendLine(p.buffer, "");
-  AppendLine(p.buffer, TotalLine(p, "Total", group.total()));
+  AppendLine(p.buffer, TotalLine(p, "Total", FormatMoney(group.total())));
   p.counter += 2;
 }
 
@@ -110,7 +110,7 @@ void BuildListing(textui::TextBuffer& buffer, std::int16_t page_length, ListingM
   ++p.counter;
   for (GroupIndex g : {CashGroup, FixedGroup, PropertyGroup, EquityGroup}) Section(p, g);
   AppendLine(buffer, "");
-  AppendLine(buffer, p.prefix + TotalLine(p, "TOTAL ASSETS:", totals.assets));
+  AppendLine(buffer, p.prefix + TotalLine(p, "TOTAL ASSETS:", FormatMoney(totals.assets)));
   AppendLine(buffer, "");
   p.counter += 3;
   if (p.counter > p.page_length - kLiabilitiesRoom) NewPage(p, true);
@@ -119,9 +119,10 @@ void BuildListing(textui::TextBuffer& buffer, std::int16_t page_length, ListingM
   p.counter += 2;
   for (GroupIndex g : {ShortTermGroup, LongTermGroup, OtherGroup}) Section(p, g);
   AppendLine(buffer, "");
-  AppendLine(buffer, p.prefix + TotalLine(p, "TOTAL LIABILITIES:", totals.liabilities));
+  AppendLine(buffer,
+             p.prefix + TotalLine(p, "TOTAL LIABILITIES:", FormatMoney(totals.liabilities)));
   AppendLine(buffer, "");
-  AppendLine(buffer, p.prefix + TotalLine(p, "NET WORTH:", totals.net_worth));
+  AppendLine(buffer, p.prefix + TotalLine(p, "NET WORTH:", NetWorthText(totals)));
   p.counter += 4;
   NewPage(p, false);
 }

@@ -165,8 +165,8 @@ TEST(Analysis, ProjectionAmountsTooWideForTheirColumns) {
   }
 }
 
-// Totals beyond the amounts' range give no net worth, no verdict on it and
-// no projection of it.
+// Totals beyond the amounts' range give no net worth, in the listing or the
+// analysis, no verdict on it and no projection of it.
 TEST(Analysis, TotalsOutOfRangeGiveNoNetWorth) {
   Load({"", {}});
   Categories().groups[CashGroup].entries[0].value = kReal48Max;
@@ -177,6 +177,7 @@ TEST(Analysis, TotalsOutOfRangeGiveNoNetWorth) {
   EXPECT_EQ(LineStarting(lines, "Your net worth is"), "<none>");
   EXPECT_NE(LineStarting(lines, "Your figures are too large"), "<none>");
   EXPECT_EQ(LineStarting(lines, "\x03\x02Projected"), "<none>");
+  EXPECT_TRUE(LineStarting(lines, "\x02NET WORTH:").ends_with("$<Out of range>"));
 }
 
 // On the screen a total of a billion or more stays on one line with its
