@@ -44,35 +44,6 @@ bool EntryExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-}  // namespace
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
-std::string HostName(std::string_view dos_name) { return Cp437ToUtf8(dos_name); }
-std::string DosName(std::string_view host_name) { return Utf8ToCp437(host_name); }
-
-std::optional<std::string> FindNoCase(const std::string& directory, std::string_view name) {
-  std::error_code ec;
-  std::optional<std::string> exact;
-  std::optional<std::string> folded;
-  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    std::string entry = it->path().filename().string();
-    const std::string seen = DosName(entry);
-    std::optional<std::string>& best = seen == name ? exact : folded;
-    if ((seen == name || EqualNoCase(seen, name)) && (!best || entry < *best)) {
-      best = std::move(entry);
-    }
-  }
-  return exact ? exact : folded;
-}
-
-namespace {
-
 // The host path of the DOS path `path` under the host directory `base`
 // ("" or ending in "/"), as ResolveCase describes.
 std::string Resolve(std::string base, std::string_view path) {
@@ -106,6 +77,31 @@ std::string Resolve(std::string base, std::string_view path) {
 }
 
 }  // namespace
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+std::string HostName(std::string_view dos_name) { return Cp437ToUtf8(dos_name); }
+std::string DosName(std::string_view host_name) { return Utf8ToCp437(host_name); }
+
+std::optional<std::string> FindNoCase(const std::string& directory, std::string_view name) {
+  std::error_code ec;
+  std::optional<std::string> exact;
+  std::optional<std::string> folded;
+  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    const std::string seen = DosName(entry);
+    std::optional<std::string>& best = seen == name ? exact : folded;
+    if ((seen == name || EqualNoCase(seen, name)) && (!best || entry < *best)) {
+      best = std::move(entry);
+    }
+  }
+  return exact ? exact : folded;
+}
 
 std::string ResolveCase(std::string_view path) { return Resolve("", path); }
 
