@@ -103,6 +103,10 @@ void HowYouStand(TextBuffer& buffer, const Totals& t, int width) {
   AppendBlankLines(buffer, 2);
 }
 
+// A total within the amounts' range; one beyond it may have been cut to the
+// largest value, and a ratio of it would be no figure.
+bool Fits(Real48 total) { return FormatMoney(total) != kOutOfRangeText; }
+
 std::string RatioText(Real48 q) {
   if (q == InfinityRatio) return std::string{kInfinityText};
   const std::string money = FormatMoney(q);
@@ -123,10 +127,15 @@ void QuickRatio(TextBuffer& buffer, int width) {
   AppendLine(buffer, "");
   AppendLine(buffer, Separator(width));
   AppendLine(buffer, "");
-  AppendLine(buffer, Highlighted("Your \"quick ratio\" is:      " + RatioText(q)));
+  const bool known = Fits(cash) && Fits(short_term);
+  AppendLine(buffer, Highlighted("Your \"quick ratio\" is:      " +
+                                 (known ? RatioText(q) : std::string{kOutOfRangeText})));
   AppendLine(buffer, "");
   AppendLine(buffer, Separator(width));
   AppendLine(buffer, "");
+  if (!known) {
+    return;  // no advice from a ratio that is not shown
+  }
   if (q < kReal48One) {
     AppendLines(buffer, {"You should consider increasing your cash reserves or decreasing",
                          "your debt. Many financial advisors suggest you keep enough cash",
@@ -211,12 +220,13 @@ void FixedAssetRatio(TextBuffer& buffer, int width) {
   const Real48 hundred = Real48FromInt(100);
   const Real48 ratio = Group(FixedGroup).total() / d * hundred;
 
-  // A ratio beyond 16 bits is shown as out of range, and no advice by age is
-  // built from it.
+  // A ratio beyond 16 bits, or of totals beyond range, is shown as out of
+  // range, and no advice by age is built from it.
   constexpr std::int64_t kLow = std::numeric_limits<std::int16_t>::min();
   constexpr std::int64_t kHigh = std::numeric_limits<std::int16_t>::max();
   const std::optional<std::int64_t> rounded = Round(ratio);
-  const bool in_range = rounded && *rounded >= kLow && *rounded <= kHigh;
+  const bool in_range = Fits(Group(FixedGroup).total()) && Fits(d) && rounded && *rounded >= kLow &&
+                        *rounded <= kHigh;
   const Real48 margin = Real48FromInt(kAgeMargin);
   const std::int64_t lower = Round(ratio - margin).value_or(0);
   const std::int64_t upper = std::min(Round(ratio + margin).value_or(0), kHighestAdvisedAge);

@@ -166,10 +166,11 @@ TEST(Analysis, ProjectionAmountsTooWideForTheirColumns) {
 }
 
 // Totals beyond the amounts' range give no net worth, in the listing or the
-// analysis, no verdict on it and no projection of it.
+// analysis, no verdict on it and no projection of it, and no ratio of them.
 TEST(Analysis, TotalsOutOfRangeGiveNoNetWorth) {
   Load({"", {}});
   Categories().groups[CashGroup].entries[0].value = kReal48Max;
+  Categories().groups[FixedGroup].entries[0].value = kReal48Max;
   Categories().groups[ShortTermGroup].entries[0].value = kReal48Max;
   const std::vector<std::string> lines = ScreenLines();
   EXPECT_EQ(LineStarting(lines, "\x03~Your net worth, then"),
@@ -178,6 +179,13 @@ TEST(Analysis, TotalsOutOfRangeGiveNoNetWorth) {
   EXPECT_NE(LineStarting(lines, "Your figures are too large"), "<none>");
   EXPECT_EQ(LineStarting(lines, "\x03\x02Projected"), "<none>");
   EXPECT_TRUE(LineStarting(lines, "\x02NET WORTH:").ends_with("$<Out of range>"));
+  // Nor ratios of them, nor advice from those.
+  EXPECT_EQ(LineStarting(lines, "\x03~Your \"quick"),
+            "\x03~Your \"quick ratio\" is:      <Out of range>");
+  EXPECT_EQ(LineStarting(lines, "You have an adequate"), "<none>");
+  EXPECT_EQ(LineStarting(lines, "\x03~Your fixed"),
+            "\x03~Your fixed asset ratio is: <Out of range>");
+  EXPECT_EQ(LineStarting(lines, "If your age is"), "<none>");
 }
 
 // On the screen a total of a billion or more stays on one line with its
