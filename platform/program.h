@@ -50,7 +50,8 @@ struct HostOptions {
   std::optional<std::string> dir;
   int scale = 0;  // 0 = fit the window
   bool square_pixels = false;
-  std::map<std::string, std::string, std::less<>> values;  // program options
+  // The program's own options and arguments, in code page 437.
+  std::map<std::string, std::string, std::less<>> values;
   std::vector<std::string> arguments;
 };
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/machine/cp437.h"
 #include "platform/program/command_line.h"
 
 namespace pc {
@@ -98,9 +99,13 @@ bool SetSquarePixels(ParseState& state, std::string_view, const std::string&, st
   return true;
 }
 
+// What goes to the program reaches it as a DOS program's command line does:
+// in its code page.
+std::string ForProgram(const std::string& arg) { return Utf8ToCp437(arg); }
+
 bool KeepProgramValue(ParseState& state, std::string_view name, const std::string& value,
                       std::string&) {
-  state.line.options.values[std::string(name)] = value;
+  state.line.options.values[std::string(name)] = ForProgram(value);
   return true;
 }
 
@@ -170,7 +175,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv
   for (std::size_t i = 0; i < argv.size(); ++i) {
     const std::string& arg = argv[i];
     if (!host_options) {
-      o.arguments.push_back(arg);
+      o.arguments.push_back(ForProgram(arg));
       continue;
     }
     if (arg == kEndOfHostOptions) {
@@ -193,7 +198,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv
     } else {
       option = Find(table, arg);
       if (option == nullptr) {
-        o.arguments.push_back(arg);
+        o.arguments.push_back(ForProgram(arg));
         continue;
       }
     }

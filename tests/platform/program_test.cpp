@@ -62,6 +62,16 @@ TEST(HostOptions, HostOptionsAreTakenAndEverythingElseGoesToTheProgramInOrder) {
   EXPECT_EQ(o->arguments, (std::vector<std::string>{"/ver", "x", "/NOMOUSE", "--window"}));
 }
 
+// The program gets its own words in its code page; the host's stay the host's.
+TEST(HostOptions, TheProgramsWordsComeInItsCodePage) {
+  const auto o = Parse({"--script", "caf\xC3\xA9.txt", "--report", "caf\xC3\xA9.LDG",
+                        "r\xC3\xA9sum\xC3\xA9", "--", "\xE6\x97\xA5"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->script, "caf\xC3\xA9.txt");
+  EXPECT_EQ(o->values.at("--report"), "caf\x82.LDG");
+  EXPECT_EQ(o->arguments, (std::vector<std::string>{"r\x82sum\x82", "\xFE"}));
+}
+
 TEST(HostOptions, FrontEndDefaultsAndChoices) {
   EXPECT_EQ(Parse({})->front_end, pc::FrontEndKind::Terminal);
   EXPECT_EQ(Parse({}, kGame)->front_end, pc::FrontEndKind::Window);
