@@ -42,9 +42,6 @@ constexpr std::string_view kGrowthFactors[3][3] = {
     {"2.653", "3.87", "5.604"},
 };
 
-constexpr std::int64_t kLow16 = std::numeric_limits<std::int16_t>::min();
-constexpr std::int64_t kHigh16 = std::numeric_limits<std::int16_t>::max();
-
 constexpr int kAgeMargin = 5;
 constexpr std::int64_t kLowestAdvisedAge = 5;
 constexpr std::int64_t kHighestAdvisedAge = 100;
@@ -70,6 +67,7 @@ void AppendLines(TextBuffer& buffer, std::initializer_list<std::string_view> lin
 }
 
 void HowYouStand(TextBuffer& buffer, const Totals& t, int width) {
+  const bool known = NetWorthKnown(t);
   AppendLine(buffer, "");
   AppendLine(buffer, Heading("How You Stand"));
   AppendBlankLines(buffer, 2);
@@ -81,10 +79,12 @@ void HowYouStand(TextBuffer& buffer, const Totals& t, int width) {
   AppendLine(buffer, "");
   AppendLine(buffer, Highlighted("Your total liabilities are: $" + FormatMoney(t.liabilities)));
   AppendLine(buffer, "");
-  AppendLine(buffer, Highlighted("Your net worth, then, is:   $" + FormatMoney(t.net_worth)));
+  AppendLine(buffer, Highlighted("Your net worth, then, is:   $" + NetWorthText(t)));
   AppendLine(buffer, "");
   AppendLine(buffer, Separator(width));
-  if (IsNegative(t.net_worth)) {
+  if (!known) {
+    AppendLine(buffer, "Your figures are too large to tell what your net worth is.");
+  } else if (IsNegative(t.net_worth)) {
     AppendLine(buffer, "Your net worth is negative; this means you owe more than you own!");
   } else if (IsZero(t.net_worth)) {
     AppendLine(buffer, "Your net worth is zero; your debts exactly balance your assets.");
@@ -103,11 +103,20 @@ void HowYouStand(TextBuffer& buffer, const Totals& t, int width) {
   AppendBlankLines(buffer, 2);
 }
 
+// A total within the amounts' range; one beyond it may have been cut to the
+// largest value, and a ratio of it would be no figure.
+bool Fits(Real48 total) { return FormatMoney(total) != kOutOfRangeText; }
+
 std::string RatioText(Real48 q) {
   if (q == InfinityRatio) return std::string{kInfinityText};
   const std::string money = FormatMoney(q);
   if (money == kOutOfRangeText) return money;
   return FixedText(q, kRatioWidth, kRatioDecimals);
+}
+
+// The quick ratio is no figure when a total it comes from is beyond range.
+bool QuickRatioKnown() {
+  return Fits(Group(CashGroup).total()) && Fits(Group(ShortTermGroup).total());
 }
 
 void QuickRatio(TextBuffer& buffer, int width) {
@@ -116,10 +125,15 @@ void QuickRatio(TextBuffer& buffer, int width) {
   AppendLine(buffer, "");
   AppendLine(buffer, Separator(width));
   AppendLine(buffer, "");
-  AppendLine(buffer, Highlighted("Your \"quick ratio\" is:      " + RatioText(q)));
+  const bool known = QuickRatioKnown();
+  AppendLine(buffer, Highlighted("Your \"quick ratio\" is:      " +
+                                 (known ? RatioText(q) : std::string{kOutOfRangeText})));
   AppendLine(buffer, "");
   AppendLine(buffer, Separator(width));
   AppendLine(buffer, "");
+  if (!known) {
+    return;  // no advice from a ratio that is not shown
+  }
   if (q < kReal48One) {
     AppendLines(buffer, {"You should consider increasing your cash reserves or decreasing",
                          "your debt. Many financial advisors suggest you keep enough cash",
@@ -134,29 +148,57 @@ void QuickRatio(TextBuffer& buffer, int width) {
 // Half of a text's length, rounded half away from zero.
 int HalfLength(const std::string& text) { return static_cast<int>((text.size() + 1) / 2); }
 
+// True when every amount of the table fits its column with a blank before it.
+bool TableFits(const std::string (&amounts)[3][3], const TableColumns& columns) {
+  for (int y = 0; y < 3; ++y) {
+    int start = static_cast<int>(kYearLabels[y].size());
+    for (int r = 0; r < 3; ++r) {
+      if (static_cast<int>(amounts[y][r].size()) > columns.ends[r] - start - 1) return false;
+      start = columns.ends[r];
+    }
+  }
+  return true;
+}
+
 void Projection(TextBuffer& buffer, const TableColumns& columns) {
-  const Real48 net_worth = ComputeTotals().net_worth;
-  if (IsNegative(net_worth)) return;
+  const Totals totals = ComputeTotals();
+  if (!NetWorthKnown(totals) || IsNegative(totals.net_worth)) return;
   std::string amounts[3][3];
   for (int y = 0; y < 3; ++y) {
-    for (int r = 0; r < 3; ++r) amounts[y][r] = FormatMoney(ProjectedNetWorth(net_worth, y, r));
+    for (int r = 0; r < 3; ++r) {
+      amounts[y][r] = FormatMoney(ProjectedNetWorth(totals.net_worth, y, r));
+    }
   }
   AppendLine(buffer, "");
   AppendLine(buffer, Heading("Projected Ledgerly"));
   AppendLine(buffer, "");
   AppendLine(buffer, Separator(columns.separator_width));
-  std::string heading;
-  for (int r = 0; r < 3; ++r) {
-    heading =
-        PadTo(heading, columns.ends[r] - HalfLength(amounts[2][r])) + std::string{kRateLabels[r]};
-  }
-  AppendLine(buffer, Highlighted(" " + heading));
-  for (int y = 0; y < 3; ++y) {
-    std::string row{kYearLabels[y]};
+  if (TableFits(amounts, columns)) {
+    std::string heading;
     for (int r = 0; r < 3; ++r) {
-      row = PadTo(row, columns.ends[r] - static_cast<int>(amounts[y][r].size())) + amounts[y][r];
+      heading =
+          PadTo(heading, columns.ends[r] - HalfLength(amounts[2][r])) + std::string{kRateLabels[r]};
     }
-    AppendLine(buffer, Highlighted(" " + row));
+    AppendLine(buffer, Highlighted(" " + heading));
+    for (int y = 0; y < 3; ++y) {
+      std::string row{kYearLabels[y]};
+      for (int r = 0; r < 3; ++r) {
+        row = PadTo(row, columns.ends[r] - static_cast<int>(amounts[y][r].size())) + amounts[y][r];
+      }
+      AppendLine(buffer, Highlighted(" " + row));
+    }
+  } else {
+    // Amounts too wide for the columns stand one to a line, in full, ending
+    // where the table's last column ends.
+    for (int y = 0; y < 3; ++y) {
+      for (int r = 0; r < 3; ++r) {
+        const std::string label =
+            std::string{kYearLabels[y]} + " at " + std::string{kRateLabels[r]} + ":";
+        const int start = std::max(columns.ends[2] - static_cast<int>(amounts[y][r].size()),
+                                   static_cast<int>(label.size()) + 1);
+        AppendLine(buffer, Highlighted(" " + PadTo(label, start) + amounts[y][r]));
+      }
+    }
   }
   AppendLine(buffer, Separator(columns.separator_width));
   AppendBlankLines(buffer, 2);
@@ -166,18 +208,25 @@ void Projection(TextBuffer& buffer, const TableColumns& columns) {
                        "growth rates shown."});
 }
 
+// The sum the fixed asset ratio divides by; 1 when it is 0 or less.
+Real48 FixedAssetBase() {
+  const CategoryGroup& property = Group(PropertyGroup);
+  Real48 d = Group(CashGroup).total() + Group(FixedGroup).total();
+  d = d + property.entries[kRentalPropertyEntry].value;
+  d = d + property.entries[kCollectiblesEntry].value;
+  d = d + property.entries[kRawLandEntry].value;
+  d = d + Group(EquityGroup).total();
+  if (d <= kReal48Zero) d = kReal48One;
+  return d;
+}
+
 void FixedAssetRatio(TextBuffer& buffer, int width) {
   const Real48 ratio = ComputeFixedAssetRatio();
-
-  // A ratio beyond 16 bits is shown as out of range; the advice is given for
-  // the nearest 16-bit value, which says the same about it.
-  const std::optional<std::int64_t> rounded = ShownFixedAssetRatio(ratio);
+  const std::optional<std::int64_t> rounded = ShownFixedAssetRatio();
   const bool in_range = rounded.has_value();
-  Real48 r = ratio;
-  if (!in_range) r = Real48FromInt(IsNegative(ratio) ? kLow16 : kHigh16);
   const Real48 margin = Real48FromInt(kAgeMargin);
-  const std::int64_t lower = Round(r - margin).value_or(0);
-  const std::int64_t upper = std::min(Round(r + margin).value_or(0), kHighestAdvisedAge);
+  const std::int64_t lower = Round(ratio - margin).value_or(0);
+  const std::int64_t upper = std::min(Round(ratio + margin).value_or(0), kHighestAdvisedAge);
 
   AppendLine(buffer, "");
   AppendLine(buffer, Heading("Fixed Assets Ratio"));
@@ -190,14 +239,16 @@ void FixedAssetRatio(TextBuffer& buffer, int width) {
   AppendLine(buffer, "");
   AppendLine(buffer, Separator(width));
   AppendLine(buffer, "");
-  if (lower > kLowestAdvisedAge) {
+  if (in_range && lower > kLowestAdvisedAge) {
     AppendLine(buffer,
                "If your age is less than " + std::to_string(lower) + ", you may wish to decrease");
     AppendLine(buffer, "your fixed assets.");
   }
-  AppendLine(buffer, "If your age is greater than " + std::to_string(upper) +
-                         ", you may wish to increase your");
-  AppendLine(buffer, "fixed assets. Otherwise, your portfolio is probably correct.");
+  if (in_range) {
+    AppendLine(buffer, "If your age is greater than " + std::to_string(upper) +
+                           ", you may wish to increase your");
+    AppendLine(buffer, "fixed assets. Otherwise, your portfolio is probably correct.");
+  }
   AppendLine(buffer, "");
   AppendLines(buffer, {"Fixed Asset Ratio is used as a guideline to show how much a",
                        "person should have invested in fixed assets.  The ratio shows",
@@ -223,9 +274,10 @@ Real48 ComputeQuickRatio() {
   return q;
 }
 
-std::optional<std::string> QuickRatioDigits(Real48 q) {
+std::optional<std::string> QuickRatioDigits() {
+  const Real48 q = ComputeQuickRatio();
   const std::string text = RatioText(q);
-  if (text == kInfinityText || text == kOutOfRangeText) return std::nullopt;
+  if (!QuickRatioKnown() || text == kInfinityText || text == kOutOfRangeText) return std::nullopt;
   return FixedText(q, 0, kRatioDecimals);
 }
 
@@ -240,20 +292,20 @@ int ProjectionRatePercent(int rate_column) {
 }
 
 Real48 ComputeFixedAssetRatio() {
-  const CategoryGroup& property = Group(PropertyGroup);
-  Real48 d = Group(CashGroup).total() + Group(FixedGroup).total();
-  d = d + property.entries[kRentalPropertyEntry].value;
-  d = d + property.entries[kCollectiblesEntry].value;
-  d = d + property.entries[kRawLandEntry].value;
-  d = d + Group(EquityGroup).total();
-  if (d <= kReal48Zero) d = kReal48One;
   const Real48 hundred = Real48FromInt(100);
-  return Group(FixedGroup).total() / d * hundred;
+  return Group(FixedGroup).total() / FixedAssetBase() * hundred;
 }
 
-std::optional<std::int64_t> ShownFixedAssetRatio(Real48 ratio) {
-  const std::optional<std::int64_t> rounded = Round(ratio);
-  if (!rounded || *rounded < kLow16 || *rounded > kHigh16) return std::nullopt;
+std::optional<std::int64_t> ShownFixedAssetRatio() {
+  // A ratio beyond 16 bits, or of totals beyond range, is shown as out of
+  // range, and no advice by age is built from it.
+  constexpr std::int64_t kLow = std::numeric_limits<std::int16_t>::min();
+  constexpr std::int64_t kHigh = std::numeric_limits<std::int16_t>::max();
+  const std::optional<std::int64_t> rounded = Round(ComputeFixedAssetRatio());
+  if (!Fits(Group(FixedGroup).total()) || !Fits(FixedAssetBase()) || !rounded || *rounded < kLow ||
+      *rounded > kHigh) {
+    return std::nullopt;
+  }
   return rounded;
 }
 

@@ -25,7 +25,7 @@ void BuildAnalysis(textui::TextBuffer& buffer, bool report, bool narrow);
 Real48 ComputeQuickRatio();
 // Its digits as the analysis shows them (two decimals); nullopt where it shows
 // "<Infinity>" or an out-of-range text instead.
-std::optional<std::string> QuickRatioDigits(Real48 q);
+std::optional<std::string> QuickRatioDigits();
 // The projection table: 3 rows of years by 3 columns of growth rates.
 inline constexpr int kProjectionRows = 3;
 inline constexpr int kProjectionColumns = 3;
@@ -35,6 +35,6 @@ int ProjectionRatePercent(int rate_column);
 // The fixed asset ratio in percent, before rounding, and the whole number the
 // analysis shows for it; nullopt where it shows it as out of range.
 Real48 ComputeFixedAssetRatio();
-std::optional<std::int64_t> ShownFixedAssetRatio(Real48 ratio);
+std::optional<std::int64_t> ShownFixedAssetRatio();
 
 }  // namespace calc

@@ -4,6 +4,7 @@
 
 #include "calc/data_actions.h"
 #include "platform/dos.h"
+#include "platform/machine.h"
 
 namespace calc {
 namespace {
@@ -41,47 +42,14 @@ std::uint16_t WriteAll(std::uint16_t handle, std::string_view bytes) {
 }
 
 // JSON text is kept to ASCII, so that it reads the same through any console:
-// other characters (names from the host are UTF-8) become \u escapes.
+// the program's characters beyond it (code page 437) become \u escapes.
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kFirstNonAscii = 0x80;
-constexpr char32_t kReplacement = 0xFFFD;
-constexpr char32_t kFirstSupplementary = 0x10000;
-
+// The code page's characters all lie in Unicode's first 65,536.
 void AppendEscaped(std::string& out, char32_t code) {
   constexpr std::string_view kHex = "0123456789abcdef";
-  auto unit = [&](char32_t u) {
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(u >> shift) & 0x0F];
-  };
-  if (code >= kFirstSupplementary) {
-    const char32_t v = code - kFirstSupplementary;
-    unit(0xD800 + (v >> 10));
-    unit(0xDC00 + (v & 0x3FF));
-  } else {
-    unit(code);
-  }
-}
-
-// The UTF-8 character at `at`, moving past it; a byte that does not start a
-// valid one stands for U+FFFD.
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  const int length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0 || lead >= 0xF5) return kReplacement;
-  char32_t code = lead & (0x7F >> length);
-  std::size_t next = at;
-  for (int i = 1; i < length; ++i, ++next) {
-    if (next >= text.size() || (static_cast<unsigned char>(text[next]) & 0xC0) != 0x80) {
-      return kReplacement;
-    }
-    code = code << 6 | (static_cast<unsigned char>(text[next]) & 0x3F);
-  }
-  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kShortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    return kReplacement;
-  }
-  at = next;
-  return code;
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 0x0F];
 }
 
 bool IsStandardOutput(std::optional<std::string_view> output) {
@@ -121,20 +89,17 @@ std::string CsvRecord(std::initializer_list<std::string_view> fields) {
 
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
-  for (std::size_t at = 0; at < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte >= kFirstNonAscii) {
-      AppendEscaped(out, NextCodePoint(text, at));
-      continue;
-    }
-    ++at;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
     if (byte == '"' || byte == '\\') {
       out += '\\';
-      out += static_cast<char>(byte);
+      out += c;
     } else if (byte < kFirstPrintable) {
       AppendEscaped(out, byte);
+    } else if (byte >= kFirstNonAscii) {
+      AppendEscaped(out, pc::Cp437ToUnicode(byte));
     } else {
-      out += static_cast<char>(byte);
+      out += c;
     }
   }
   return out + "\"";

@@ -2,6 +2,7 @@
 
 #include "calc/analysis.h"
 #include "calc/command_output.h"
+#include "calc/document.h"
 
 namespace calc {
 namespace {
@@ -32,9 +33,10 @@ Figures CurrentFigures() {
     f.groups.push_back({SectionOf(index), title, group.total()});
   }
   f.totals = ComputeTotals();
-  f.quick_ratio = QuickRatioDigits(ComputeQuickRatio());
-  f.fixed_asset_ratio = ShownFixedAssetRatio(ComputeFixedAssetRatio());
-  if (!IsNegative(f.totals.net_worth)) {
+  f.net_worth_known = NetWorthKnown(f.totals);
+  f.quick_ratio = QuickRatioDigits();
+  f.fixed_asset_ratio = ShownFixedAssetRatio();
+  if (f.net_worth_known && !IsNegative(f.totals.net_worth)) {
     for (int y = 0; y < kProjectionRows; ++y) {
       for (int r = 0; r < kProjectionColumns; ++r) {
         f.projection.push_back({ProjectionYears(y), ProjectionRatePercent(r),
@@ -56,7 +58,8 @@ std::string FiguresCsv(const Figures& f) {
   csv += CsvRecord({kTotalAssetsRow, kAssetsSection, "", "", PlainAmount(f.totals.assets)});
   csv += CsvRecord(
       {kTotalLiabilitiesRow, kLiabilitiesSection, "", "", PlainAmount(f.totals.liabilities)});
-  csv += CsvRecord({kNetWorthRow, "", "", "", PlainAmount(f.totals.net_worth)});
+  csv += CsvRecord(
+      {kNetWorthRow, "", "", "", f.net_worth_known ? PlainAmount(f.totals.net_worth) : ""});
   return csv;
 }
 
@@ -80,7 +83,8 @@ std::string FiguresJson(const Figures& f, std::string_view data_file) {
   json += "\n  ],\n";
   json += "  \"total_assets\": " + PlainAmount(f.totals.assets) + ",\n";
   json += "  \"total_liabilities\": " + PlainAmount(f.totals.liabilities) + ",\n";
-  json += "  \"net_worth\": " + PlainAmount(f.totals.net_worth) + ",\n";
+  json +=
+      "  \"net_worth\": " + (f.net_worth_known ? PlainAmount(f.totals.net_worth) : "null") + ",\n";
   json += "  \"quick_ratio\": " + f.quick_ratio.value_or("null") + ",\n";
   json += "  \"fixed_asset_ratio\": " +
           (f.fixed_asset_ratio ? std::to_string(*f.fixed_asset_ratio) : "null") + ",\n";

@@ -40,9 +40,11 @@ struct Figures {
   std::vector<CategoryFigure> categories;  // group by group, in report order
   std::vector<GroupFigure> groups;
   Totals totals;
+  // As the report says: a difference of totals beyond range is no figure.
+  bool net_worth_known = true;
   std::optional<std::string> quick_ratio;         // two decimals; none where it is not computed
   std::optional<std::int64_t> fixed_asset_ratio;  // whole percent; none out of range
-  std::vector<ProjectionFigure> projection;       // none for a negative net worth
+  std::vector<ProjectionFigure> projection;       // none for a negative or unknown net worth
 };
 
 // The figures of the values in the groups now.

@@ -4,7 +4,9 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 
+#include "calc/document.h"
 #include "calc/money.h"
 #include "calc/report_command.h"
 #include "platform/dos.h"
@@ -127,6 +129,10 @@ std::string ChangeText(const std::optional<Real48>& change) {
   return IsNegative(*change) || IsZero(*change) || money == kOutOfRangeText ? money : "+" + money;
 }
 
+std::optional<Real48> NetWorthOf(const HistoryRow& row) {
+  return row.net_worth_known ? std::optional<Real48>{row.totals.net_worth} : std::nullopt;
+}
+
 std::string OptionalAmount(const std::optional<Real48>& amount, std::string_view none) {
   return amount ? PlainAmount(*amount) : std::string{none};
 }
@@ -168,7 +174,7 @@ std::string HistoryText(std::span<const HistoryRow> rows) {
   for (const HistoryRow& row : rows) {
     cells.push_back({IsoDate(row.date), row.file, Trimmed(FormatMoney(row.totals.assets)),
                      Trimmed(FormatMoney(row.totals.liabilities)),
-                     Trimmed(FormatMoney(row.totals.net_worth)), ChangeText(row.change)});
+                     Trimmed(NetWorthText(row.totals)), ChangeText(row.change)});
   }
   std::array<std::size_t, kColumns.size()> widths{};
   for (std::size_t c = 0; c < kColumns.size(); ++c) {
@@ -197,7 +203,7 @@ std::string HistoryCsv(std::span<const HistoryRow> rows) {
       CsvRecord({"date", "file", "total_assets", "total_liabilities", "net_worth", "change"});
   for (const HistoryRow& row : rows) {
     csv += CsvRecord({IsoDate(row.date), row.file, PlainAmount(row.totals.assets),
-                      PlainAmount(row.totals.liabilities), PlainAmount(row.totals.net_worth),
+                      PlainAmount(row.totals.liabilities), OptionalAmount(NetWorthOf(row), ""),
                       OptionalAmount(row.change, "")});
   }
   return csv;
@@ -212,7 +218,7 @@ std::string HistoryJson(std::span<const HistoryRow> rows) {
             ", \"file\": " + JsonString(row.file) +
             ", \"total_assets\": " + PlainAmount(row.totals.assets) +
             ", \"total_liabilities\": " + PlainAmount(row.totals.liabilities) +
-            ", \"net_worth\": " + PlainAmount(row.totals.net_worth) +
+            ", \"net_worth\": " + OptionalAmount(NetWorthOf(row), "null") +
             ", \"change\": " + OptionalAmount(row.change, "null") + "}";
     separator = ",\n";
   }
@@ -231,7 +237,9 @@ pc::Chart HistoryChart(std::span<const HistoryRow> rows) {
                              {"Total liabilities", {}, kLiabilitiesColour, false}}};
   for (const HistoryRow& row : rows) {
     chart.dates.push_back(row.date);
-    chart.series[0].values.push_back(static_cast<double>(ToLongDouble(row.totals.net_worth)));
+    chart.series[0].values.push_back(row.net_worth_known
+                                         ? static_cast<double>(ToLongDouble(row.totals.net_worth))
+                                         : std::numeric_limits<double>::quiet_NaN());
     chart.series[1].values.push_back(static_cast<double>(ToLongDouble(row.totals.assets)));
     chart.series[2].values.push_back(static_cast<double>(ToLongDouble(row.totals.liabilities)));
   }
@@ -255,15 +263,18 @@ int RunHistoryCommand(std::span<const std::string> arguments,
   std::vector<HistoryRow> rows;
   for (const std::string& file : files) {
     if (const int failed = LoadDataFileForCommand(file)) return failed;
-    rows.push_back({DateInFileName(file).value_or(ModificationDate(file)), file, ComputeTotals(),
-                    std::nullopt});
+    const Totals totals = ComputeTotals();
+    rows.push_back({DateInFileName(file).value_or(ModificationDate(file)), file, totals,
+                    NetWorthKnown(totals), std::nullopt});
   }
   std::ranges::stable_sort(rows, [](const HistoryRow& a, const HistoryRow& b) {
     return std::tie(a.date.year, a.date.month, a.date.day) <
            std::tie(b.date.year, b.date.month, b.date.day);
   });
   for (std::size_t i = 1; i < rows.size(); ++i) {
-    rows[i].change = rows[i].totals.net_worth - rows[i - 1].totals.net_worth;
+    if (rows[i].net_worth_known && rows[i - 1].net_worth_known) {
+      rows[i].change = rows[i].totals.net_worth - rows[i - 1].totals.net_worth;
+    }
   }
 
   if (chart) {

@@ -18,7 +18,10 @@ struct HistoryRow {
   pc::ChartDate date;
   std::string file;
   Totals totals;
-  std::optional<Real48> change;  // net worth since the row before; none in the first
+  // As the report says: a difference of totals beyond range is no figure.
+  bool net_worth_known = true;
+  // Net worth since the row before; none in the first, nor next to an unknown one.
+  std::optional<Real48> change;
 };
 
 // A date of the form YYYY-MM-DD or YYYYMMDD in a file's name (not its

@@ -202,6 +202,12 @@ void SetQuitHandler(QuitHandler handler);
 // Runs the program's quit handler; without one the program ends with `status`.
 void RequestQuit(QuitReason reason, int status);
 
+// --- Characters -------------------------------------------------------------
+// The character a code of code page 437 shows on the screen. Code 00h shows as
+// a blank, the codes 01h-1Fh and 7Fh as their glyphs (smileys, arrows, the
+// house).
+char32_t Cp437ToUnicode(std::uint8_t code);
+
 // --- Console ----------------------------------------------------------------
 // DOS standard output: written to the text screen by BIOS teletype and kept
 // for the host's standard output.

@@ -17,7 +17,7 @@ struct ChartDate {
 
 struct ChartSeries {
   std::string label;           // its name in the legend
-  std::vector<double> values;  // one for each of the chart's dates
+  std::vector<double> values;  // one for each of the chart's dates; NaN for none
   std::uint32_t colour = 0;    // 0xRRGGBB
   bool primary = false;        // drawn bolder than the others
 };

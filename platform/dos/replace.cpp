@@ -33,7 +33,7 @@ std::string DirectoryOf(const std::string& path) {
 }  // namespace
 
 std::string ReplacementDirectory(std::string_view path) {
-  return DirectoryOf(Resolved(ResolveCase(path)));
+  return DosName(DirectoryOf(Resolved(ResolveCase(path))));
 }
 
 Result Replace(std::string_view from, std::string_view to) {

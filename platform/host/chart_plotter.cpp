@@ -138,6 +138,7 @@ void Draw(cairo_t* cr, const Chart& chart) {
   double low = 0, high = 0;
   for (const ChartSeries& s : chart.series) {
     for (const double v : s.values) {
+      if (std::isnan(v)) continue;
       low = std::min(low, v);
       high = std::max(high, v);
     }
@@ -236,12 +237,18 @@ void Draw(cairo_t* cr, const Chart& chart) {
     const std::size_t n = std::min(s->values.size(), count);
     SetColour(cr, s->colour);
     cairo_set_line_width(cr, s->primary ? kPrimaryLine : kOtherLine);
+    // A point without a value breaks the line.
     cairo_new_path(cr);
     for (std::size_t i = 0; i < n; ++i) {
+      if (std::isnan(s->values[i])) {
+        cairo_new_sub_path(cr);
+        continue;
+      }
       cairo_line_to(cr, scale.X(DayNumber(chart.dates[i])), scale.Y(s->values[i]));
     }
     cairo_stroke(cr);
     for (std::size_t i = 0; i < n; ++i) {
+      if (std::isnan(s->values[i])) continue;
       cairo_new_sub_path(cr);
       cairo_arc(cr, scale.X(DayNumber(chart.dates[i])), scale.Y(s->values[i]),
                 s->primary ? kMarkerRadius + 1 : kMarkerRadius, 0, 2 * std::numbers::pi);

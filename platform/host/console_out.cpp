@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/host/cp437.h"
 #include "platform/host/quiet_write.h"
 #include "platform/machine.h"
+#include "platform/machine/cp437.h"
 
 namespace pc {
 namespace {

@@ -135,14 +135,30 @@ TEST_F(ReportCommand, FiguresFollowTheAnalysis) {
   }
 }
 
+// Totals beyond the amounts' range may have been cut: the report shows no net
+// worth, ratio or projection of them, and the figures give none either; the
+// totals themselves are the numbers held.
+TEST_F(ReportCommand, NoFiguresFromTotalsBeyondRange) {
+  Load({"huge", {{calc::CashGroup, 1, "90000000000000000"}, {calc::FixedGroup, 1, "10"}}});
+  const calc::Figures f = calc::CurrentFigures();
+  EXPECT_FALSE(f.net_worth_known);
+  EXPECT_EQ(f.quick_ratio, std::nullopt);
+  EXPECT_EQ(f.fixed_asset_ratio, std::nullopt);
+  EXPECT_TRUE(f.projection.empty());
+  const std::string json = calc::FiguresJson(f, "HUGE.LDG");
+  EXPECT_NE(json.find("\"total_assets\": 89999999999934464.00,"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"net_worth\": null,"), std::string::npos) << json;
+  EXPECT_TRUE(calc::FiguresCsv(f).ends_with("\r\nnet_worth,,,,\r\n"));
+}
+
 TEST(ReportOutput, CsvFieldsAreQuotedWhereTheyNeedIt) {
   EXPECT_EQ(calc::CsvRecord({"plain", "a,b", "say \"hi\"", "two\nlines", ""}),
             "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",\r\n");
   EXPECT_EQ(calc::JsonString("a \"b\" \\ \x01\t"), "\"a \\\"b\\\" \\\\ \\u0001\\u0009\"");
-  // Names from the host are UTF-8; JSON keeps to ASCII, anything broken is U+FFFD.
-  EXPECT_EQ(calc::JsonString("B\xC3\xBC"
-                             "cher \xF0\x9F\x92\xB0 \xFF\xC3"),
-            "\"B\\u00fccher \\ud83d\\udcb0 \\ufffd\\ufffd\"");
+  // The program's characters, in code page 437, as the characters they show.
+  EXPECT_EQ(calc::JsonString("B\x81"
+                             "cher \x9B\xE3"),
+            "\"B\\u00fccher \\u00a2\\u03c0\"");
 }
 
 // The data files of the end-to-end tests hold the data sets of the fixtures.
