@@ -65,27 +65,33 @@ int Number(std::string_view digits) {
 
 bool AllDigits(std::string_view text) { return std::ranges::all_of(text, IsDigit); }
 
-// A date at `at` of the name, with or without separators.
-std::optional<pc::ChartDate> DateAt(std::string_view name, std::size_t at, bool separated) {
-  const std::size_t length = separated ? 10 : 8;
-  if (at + length > name.size()) return std::nullopt;
-  const std::string_view text = name.substr(at, length);
-  const std::size_t month_at = separated ? 5 : 4;
-  const std::size_t day_at = separated ? 8 : 6;
-  if (separated && (text.substr(4, 1) != kDateSeparator || text.substr(7, 1) != kDateSeparator)) {
-    return std::nullopt;
+// Where a date's parts stand in its two forms in a name.
+struct DateLayout {
+  std::size_t length, month_at, day_at;
+  std::array<std::size_t, 2> separators_at;  // none in the short form
+};
+constexpr DateLayout kSeparatedDate = {10, 5, 8, {4, 7}};  // YYYY-MM-DD
+constexpr DateLayout kCompactDate = {8, 4, 6, {}};         // YYYYMMDD
+constexpr std::size_t kYearDigits = 4;
+constexpr std::size_t kPartDigits = 2;
+
+// A date of the layout at `at` of the name.
+std::optional<pc::ChartDate> DateAt(std::string_view name, std::size_t at, const DateLayout& form) {
+  if (at + form.length > name.size()) return std::nullopt;
+  const std::string_view text = name.substr(at, form.length);
+  for (const std::size_t separator : form.separators_at) {
+    if (separator != 0 && text.substr(separator, 1) != kDateSeparator) return std::nullopt;
   }
-  if (!AllDigits(text.substr(0, 4)) || !AllDigits(text.substr(month_at, 2)) ||
-      !AllDigits(text.substr(day_at, 2))) {
-    return std::nullopt;
-  }
+  const std::string_view year = text.substr(0, kYearDigits);
+  const std::string_view month = text.substr(form.month_at, kPartDigits);
+  const std::string_view day = text.substr(form.day_at, kPartDigits);
+  if (!AllDigits(year) || !AllDigits(month) || !AllDigits(day)) return std::nullopt;
   // Digits right before or after belong to some other number.
   if ((at > 0 && IsDigit(name[at - 1])) ||
-      (at + length < name.size() && IsDigit(name[at + length]))) {
+      (at + form.length < name.size() && IsDigit(name[at + form.length]))) {
     return std::nullopt;
   }
-  const pc::ChartDate date{Number(text.substr(0, 4)), Number(text.substr(month_at, 2)),
-                           Number(text.substr(day_at, 2))};
+  const pc::ChartDate date{Number(year), Number(month), Number(day)};
   if (date.month < 1 || date.month > 12 || date.day < 1 ||
       date.day > DaysInMonth(date.year, date.month)) {
     return std::nullopt;
@@ -143,8 +149,8 @@ std::optional<pc::ChartDate> DateInFileName(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   for (std::size_t at = 0; at < name.size(); ++at) {
-    for (const bool separated : {true, false}) {
-      if (const auto date = DateAt(name, at, separated)) return date;
+    for (const DateLayout& form : {kSeparatedDate, kCompactDate}) {
+      if (const auto date = DateAt(name, at, form)) return date;
     }
   }
   return std::nullopt;
@@ -264,8 +270,9 @@ int RunHistoryCommand(std::span<const std::string> arguments,
   for (const std::string& file : files) {
     if (const int failed = LoadDataFileForCommand(file)) return failed;
     const Totals totals = ComputeTotals();
-    rows.push_back({DateInFileName(file).value_or(ModificationDate(file)), file, totals,
-                    NetWorthKnown(totals), std::nullopt});
+    const std::optional<pc::ChartDate> named = DateInFileName(file);
+    rows.push_back({named ? *named : ModificationDate(file), file, totals, NetWorthKnown(totals),
+                    std::nullopt});
   }
   std::ranges::stable_sort(rows, [](const HistoryRow& a, const HistoryRow& b) {
     return std::tie(a.date.year, a.date.month, a.date.day) <

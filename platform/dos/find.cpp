@@ -177,10 +177,11 @@ Result GetAttributes(std::string_view path) {
 }
 
 bool SameFile(std::string_view a, std::string_view b) {
-  struct stat sa {
-  }, sb{};
-  return ::stat(ResolveCase(a).c_str(), &sa) == 0 && ::stat(ResolveCase(b).c_str(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  struct stat first {};
+  struct stat second {};
+  return ::stat(ResolveCase(a).c_str(), &first) == 0 &&
+         ::stat(ResolveCase(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 }  // namespace pc::dos

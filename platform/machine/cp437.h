@@ -11,6 +11,7 @@
 namespace pc {
 
 // Cp437ToUnicode, which programs use as well, is in platform/machine.h.
+
 // The code of a character; the C0 controls map to themselves.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
 
