@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
               {.name = "--report", .value = "VALUE", .help = "an option of ledgerly"},
               {.name = "--output", .value = "VALUE", .help = "an option of ledgerly"},
           },
+      .wheel_scrolls = true,
   };
   return pc::RunProgram(argc, argv, info, calc::LedgerlyMain);
 }
