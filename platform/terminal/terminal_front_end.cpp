@@ -296,7 +296,7 @@ int TerminalFrontEnd::PairFor(std::uint8_t attribute) {
 void TerminalFrontEnd::DrawNotice(const std::string& needed) {
   const std::string texts[] = {
       name_ + " needs a terminal of at least " + needed + " (this one is " + std::to_string(COLS) +
-          " x " + std::to_string(LINES) + ").",
+          "x" + std::to_string(LINES) + ").",
       name_ + " needs a terminal of at least " + needed + ".",
       "Needs " + needed + ".",
       needed,
@@ -396,6 +396,7 @@ void TerminalFrontEnd::Present(bool force) {
     struct winsize ws;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
       resize_term(ws.ws_row, ws.ws_col);
+      clearok(curscr, TRUE);  // what the terminal kept of the old picture is unknown
     }
     dirty_ = true;
   }
@@ -431,7 +432,7 @@ void TerminalFrontEnd::Present(bool force) {
   const std::optional<ScreenPlacement> placement = PlaceScreen(cells, columns, rows, LINES, COLS);
   if (!placement) {
     if (dirty_ || placement_) {
-      DrawNotice(std::to_string(columns) + " x " + std::to_string(rows - 1));
+      DrawNotice(std::to_string(columns) + "x" + std::to_string(rows - 1));
     }
     placement_.reset();
     dirty_ = true;
