@@ -262,6 +262,9 @@ std::size_t Decoder::DecodePasted(bool final) {
     return 0;  // perhaps the end mark, cut in two
   }
   const auto c = static_cast<unsigned char>(rest[0]);
+  if (c == '\r' && rest.size() == 1 && !final) {
+    return 0;  // perhaps the CR of a CR LF
+  }
   if (c == '\r' || c == '\n') {
     AddKey(PcKey::Enter);
     return c == '\r' && rest.size() > 1 && rest[1] == '\n' ? 2 : 1;
