@@ -412,6 +412,7 @@ void TerminalFrontEnd::Present(bool force) {
   }
   if (!screen.text) {
     placement_.reset();
+    too_small_ = false;
     if (dirty_ || force) {
       erase();
       const std::string text =
@@ -430,6 +431,7 @@ void TerminalFrontEnd::Present(bool force) {
   const auto cells =
       Memory(FarPtr{screen.segment, 0}, static_cast<std::size_t>(columns * rows * 2));
   const std::optional<ScreenPlacement> placement = PlaceScreen(cells, columns, rows, LINES, COLS);
+  too_small_ = !placement;
   if (!placement) {
     if (dirty_ || placement_) {
       DrawNotice(std::to_string(columns) + "x" + std::to_string(rows - 1));
@@ -490,7 +492,7 @@ void TerminalFrontEnd::Deliver(const Event& event) {
 // Moves waiting keys into the keyboard buffer as far as it has room, while
 // the user can see the screen they are typed at.
 void TerminalFrontEnd::FeedKeys() {
-  if (!placement_) {
+  if (too_small_) {
     return;
   }
   while (!waiting_keys_.empty() && PushKey(waiting_keys_.front())) {

@@ -66,7 +66,8 @@ class TerminalFrontEnd final : public FrontEnd {
   std::array<std::uint8_t, 0x8000> shown_{};
   std::uint8_t shown_mode_ = 0xFF;
   int shown_lines_ = 0, shown_cols_ = 0;
-  std::optional<ScreenPlacement> placement_;
+  std::optional<ScreenPlacement> placement_;  // none: no text screen shown
+  bool too_small_ = false;                    // the notice of the size needed is shown
   std::string shown_title_;
   bool title_pushed_ = false;
   bool dirty_ = true;
