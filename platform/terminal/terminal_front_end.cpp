@@ -431,13 +431,14 @@ void TerminalFrontEnd::Present(bool force) {
   const auto cells =
       Memory(FarPtr{screen.segment, 0}, static_cast<std::size_t>(columns * rows * 2));
   const std::optional<ScreenPlacement> placement = PlaceScreen(cells, columns, rows, LINES, COLS);
+  const bool was_too_small = too_small_;
   too_small_ = !placement;
   if (!placement) {
-    if (dirty_ || placement_) {
+    if (dirty_ || !was_too_small) {
       DrawNotice(std::to_string(columns) + "x" + std::to_string(rows - 1));
     }
     placement_.reset();
-    dirty_ = true;
+    dirty_ = false;
     return;
   }
   const bool full =
