@@ -2,7 +2,7 @@
 # What the terminal is sent and what it sends (tmux): the PC's colours as RGB
 # on direct-colour terminals, none at all under NO_COLOR, the line-drawing set
 # in a C locale; input bytes that are broken or out of bounds, a paste, the
-# mouse on a centred screen and its wheel; Ctrl-Z and fg.
+# mouse on a centred screen and its wheel; Ctrl-Z and fg; a Latin-1 locale.
 set -eu
 source "$(dirname "$0")/lib/common.sh" "$@"
 start_tmux
@@ -110,4 +110,16 @@ t send-keys -t check -H 1b 5b 3c 30 3b 33 30 30 30 30 30 30 30 30 3b 35 4d 63  #
 waits_for check "Key 2E63"
 t send-keys -t check -H 1b 5b 3c 33 35 3b 31 32 3b 34 4d  # ESC[<35;12;4M: cell 11,3 of the terminal
 waits_for check "Mouse 8,8 buttons 0"
+
+# Latin-1: characters in its own bytes both ways (é is E9h there, 82h on the PC).
+localedef -i en_US -f ISO-8859-1 "$work/en_US.ISO-8859-1" 2>/dev/null ||
+  [ -d "$work/en_US.ISO-8859-1" ] || stop "cannot make a Latin-1 locale"
+t new-session -d -s latin -x 100 -y 30 \
+  "sleep 0.3; LOCPATH=$work LC_ALL=en_US.ISO-8859-1 TERM=xterm-256color $pccheck --terminal; sleep 30"
+t pipe-pane -t latin -o "cat >$work/latin.bytes"
+waits_for latin "Key none"
+t send-keys -t latin -H e9
+waits_for latin "Key 0082"
+LC_ALL=C grep -aqP '[\xc2-\xf4][\x80-\xbf]' "$work/latin.bytes" && fail "Latin-1: UTF-8 sent"
+LC_ALL=C grep -aqP '\xe9' "$work/latin.bytes" || fail "Latin-1: no é sent"
 finish
