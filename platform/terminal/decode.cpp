@@ -179,6 +179,9 @@ void Decoder::Feed(std::string_view bytes) {
 
 void Decoder::Flush() {
   while (!pending_.empty()) {
+    if (pasting_ && kPasteEnd.starts_with(pending_)) {
+      return;  // the end mark of a paste, still on its way
+    }
     const std::size_t used = DecodeOne(true);
     pending_.erase(0, used == 0 ? pending_.size() : used);
   }

@@ -166,6 +166,15 @@ TEST(TerminalDecoder, APasteIsTextEvenWhereItLooksLikeKeys) {
   }
   EXPECT_EQ(words, (std::vector<std::uint16_t>{0x1E61, 0x1A5B, 0x3042, 0x1C0D, 0x0F09, 0x3062,
                                                pc::kKeyDown}));
+  // A quiet moment inside the end mark does not leave the decoder pasting.
+  d.Feed("\x1b[200~a\x1b[20");
+  d.Flush();
+  d.Feed("1~\x1b[B");
+  words.clear();
+  for (const Event& e : d.Take()) {
+    words.push_back(KeyWordOf(e.key));
+  }
+  EXPECT_EQ(words, (std::vector<std::uint16_t>{0x1E61, pc::kKeyDown}));
 }
 
 TEST(TerminalDecoder, SingleByteLocalesDropOnlyBytesTheyLack) {
