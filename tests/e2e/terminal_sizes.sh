@@ -11,7 +11,7 @@ start_tmux
 
 run_in() {  # run_in SESSION COLUMNS LINES: ledgerly in a session of that size
   t new-session -d -s "$1" -x "$2" -y "$3" \
-    "TERM=xterm-256color $ledgerly --terminal; echo \"EXIT=\$?\"; sleep 30"
+    "TERM=xterm-256color LEDGERLY_PRINTER=$work/$1.prn $ledgerly --terminal; echo \"EXIT=\$?\"; sleep 30"
 }
 pane() { t capture-pane -t "$1" -p; }
 waits_for() {  # waits_for SESSION TEXT
@@ -68,10 +68,16 @@ walk "O T H E R   L I A B I L I T I E S" F8
 walk "Cash and Equivalent" n Enter
 walk "F5 Print" PgDn
 walk "Where do you want to print the report?" F5
+walk "Get printer ready." p
 walk "F5 Print" c
 walk "Chart your personal wealth" Escape
 walk "retrieve a file" F3
 walk "Load data file" Enter
+walk "LEDGERLY Text Entry Help" F1
+walk "Path: $work/" Space
+walk "Path: /nonexistent/" -l "/nonexistent/"
+walk "That path does not exist." Enter
+walk "Alt-Cancel" o
 walk "Chart your personal wealth" Escape
 walk "save the financial data" F4
 walk "Save data file" Enter
