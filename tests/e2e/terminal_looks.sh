@@ -33,7 +33,7 @@ start ascii TERM=xterm-256color LANG=C LC_ALL=C
 for s in direct truecolor mono ascii; do waits_for $s "PRESS SPACE OR RIGHT MOUSE BUTTON"; done
 for s in direct truecolor mono ascii; do t send-keys -t $s Space; done
 for s in direct truecolor mono ascii; do waits_for $s NOTICE; done
-sleep 0.3
+sleep 0.5
 for s in direct truecolor mono ascii; do t send-keys -t $s Space; done
 for s in direct truecolor mono ascii; do waits_for $s "Chart your personal wealth"; done
 sleep 0.5
@@ -62,7 +62,7 @@ pane ascii | grep -qF "Chart your personal wealth" || fail "C locale: the text i
 # all (outside a paste Esc 3 would be Alt-3).
 t send-keys -t direct a
 waits_for direct "C A S H   A N D"
-sleep 0.3
+sleep 0.5
 t set-buffer -b amount $'12\e34.5\r'
 t paste-buffer -p -b amount -t direct
 waits_for direct "Checking: █  \$      1,234.50 █"

@@ -39,7 +39,7 @@ walk() {  # walk TEXT KEY...: both panes get the keys; then both show TEXT and a
   local text=$1
   shift
   # Screens that empty the keyboard buffer once drawn get a moment first.
-  sleep 0.3
+  sleep 0.5
   [ $# -gt 0 ] && for s in full short; do t send-keys -t $s "$@"; done
   waits_for full "$text"
   for _ in $(seq 50); do
