@@ -29,5 +29,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The runtime libraries (SDL2, ncursesw, libadplug, libpng) come from dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The direct-colour terminfo entries (xterm-direct and its kin), for the PC's
+# exact colours where COLORTERM says the terminal has them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ncurses-term)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)
