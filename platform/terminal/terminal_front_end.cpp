@@ -49,23 +49,28 @@ constexpr std::string_view kTitledFamilies[] = {
     "konsole", "alacritty", "kitty",  "foot", "st",
 };
 
-volatile std::sig_atomic_t g_resized = 0;
-volatile std::sig_atomic_t g_resumed = 0;
-volatile std::sig_atomic_t g_mouse_on = 0;
-volatile std::sig_atomic_t g_title_pushed = 0;
-struct termios g_saved_termios;
-struct termios g_program_termios;
-bool g_have_termios = false;
-// The terminal's own strings for the alternate screen, kept where a signal
-// handler can send them.
+// The terminal's own strings for the alternate screen and the cursor.
 struct SuspendStrings {
   std::array<char, 64> enter{};
   std::array<char, 64> leave{};
   std::array<char, 32> cursor_on{};
 };
-SuspendStrings g_strings;
 
-void OnResize(int) { g_resized = 1; }
+// What the signal handlers share with the front end: flags they set, and what
+// they need to give the terminal back and take it again.
+struct TerminalSignals {
+  volatile std::sig_atomic_t resized = 0;
+  volatile std::sig_atomic_t resumed = 0;
+  volatile std::sig_atomic_t mouse_on = 0;
+  volatile std::sig_atomic_t title_pushed = 0;
+  bool have_termios = false;
+  struct termios saved_termios {};
+  struct termios program_termios {};
+  SuspendStrings strings;
+};
+TerminalSignals g_signals;
+
+void OnResize(int) { g_signals.resized = 1; }
 
 void WriteSafely(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -81,8 +86,8 @@ void WriteSafely(const char* text) { WriteSafely(std::string_view(text, std::str
 
 void OnCrash(int signal) {
   WriteSafely(kEmergencyReset);
-  if (g_have_termios) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
+  if (g_signals.have_termios) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_signals.saved_termios);
   }
   std::signal(signal, SIG_DFL);
   std::raise(signal);
@@ -92,18 +97,18 @@ void OnCrash(int signal) {
 // and after fg the program's modes come back and the screen is drawn anew.
 void OnSuspend(int) {
   const int saved_errno = errno;
-  if (g_mouse_on) {
+  if (g_signals.mouse_on) {
     WriteSafely(kMouseOff);
   }
   WriteSafely(kPasteOff);
-  if (g_title_pushed) {
+  if (g_signals.title_pushed) {
     WriteSafely(kPopTitle);
   }
   WriteSafely("\x1b[0m");
-  WriteSafely(g_strings.cursor_on.data());
-  WriteSafely(g_strings.leave.data());
-  if (g_have_termios) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
+  WriteSafely(g_signals.strings.cursor_on.data());
+  WriteSafely(g_signals.strings.leave.data());
+  if (g_signals.have_termios) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_signals.saved_termios);
   }
   std::signal(SIGTSTP, SIG_DFL);
   sigset_t tstp;
@@ -113,17 +118,17 @@ void OnSuspend(int) {
   std::raise(SIGTSTP);
   // Continued.
   std::signal(SIGTSTP, OnSuspend);
-  if (g_have_termios) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &g_program_termios);
+  if (g_signals.have_termios) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_signals.program_termios);
   }
-  WriteSafely(g_strings.enter.data());
+  WriteSafely(g_signals.strings.enter.data());
   WriteSafely(kPasteOn);
-  if (g_mouse_on) {
+  if (g_signals.mouse_on) {
     WriteSafely(kMouseOn);
   }
-  g_title_pushed = 0;
-  g_resumed = 1;
-  g_resized = 1;
+  g_signals.title_pushed = 0;
+  g_signals.resumed = 1;
+  g_signals.resized = 1;
   errno = saved_errno;
 }
 
@@ -177,7 +182,7 @@ void TerminalFrontEnd::Start() {
                  name_.c_str());
     throw ProgramExit{1};
   }
-  g_have_termios = tcgetattr(STDIN_FILENO, &g_saved_termios) == 0;
+  g_signals.have_termios = tcgetattr(STDIN_FILENO, &g_signals.saved_termios) == 0;
   std::setlocale(LC_ALL, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   decoder_ = Decoder(utf8_ ? InputEncoding::Utf8 : InputEncoding::LocaleBytes);
@@ -199,7 +204,7 @@ void TerminalFrontEnd::Start() {
   if (tcgetattr(STDIN_FILENO, &t) == 0) {
     t.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF));
     tcsetattr(STDIN_FILENO, TCSANOW, &t);
-    g_program_termios = t;
+    g_signals.program_termios = t;
   }
   colour_ = has_colors() && !NoColorAsked();
   if (colour_) {
@@ -211,9 +216,9 @@ void TerminalFrontEnd::Start() {
   }
   titles_ = TakesTitles();
   ChooseGlyphs();
-  KeepString(g_strings.enter, "smcup");
-  KeepString(g_strings.leave, "rmcup");
-  KeepString(g_strings.cursor_on, "cnorm");
+  KeepString(g_signals.strings.enter, "smcup");
+  KeepString(g_signals.strings.leave, "rmcup");
+  KeepString(g_signals.strings.cursor_on, "cnorm");
   WriteRaw(kPasteOn);
   CatchQuitSignals();
   std::signal(SIGWINCH, OnResize);
@@ -252,12 +257,12 @@ void TerminalFrontEnd::Restore() {
   if (mouse_reporting_) {
     WriteRaw(kMouseOff);
     mouse_reporting_ = false;
-    g_mouse_on = 0;
+    g_signals.mouse_on = 0;
   }
   WriteRaw(kPasteOff);
-  if (g_title_pushed) {
+  if (g_signals.title_pushed) {
     WriteRaw(kPopTitle);
-    g_title_pushed = 0;
+    g_signals.title_pushed = 0;
   }
   curs_set(1);
   endwin();
@@ -267,8 +272,8 @@ void TerminalFrontEnd::Restore() {
        {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
     std::signal(s, SIG_DFL);
   }
-  if (g_have_termios) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
+  if (g_signals.have_termios) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_signals.saved_termios);
   }
 }
 
@@ -374,9 +379,9 @@ void TerminalFrontEnd::ShowTitle(const std::string& cp437_title) {
     text += (c >= 0x20 && c < 0x7F) ? c : '?';
   }
   text += '\a';
-  if (!g_title_pushed) {
+  if (!g_signals.title_pushed) {
     WriteRaw(kPushTitle);
-    g_title_pushed = 1;
+    g_signals.title_pushed = 1;
   }
   WriteRaw(text);
 }
@@ -386,14 +391,14 @@ void TerminalFrontEnd::Present(bool force) {
     return;
   }
   pacer_.Checked(Now());
-  if (g_resumed) {
-    g_resumed = 0;
+  if (g_signals.resumed) {
+    g_signals.resumed = 0;
     shown_title_.clear();
     clearok(curscr, TRUE);
     curs_set(1);
   }
-  if (g_resized) {
-    g_resized = 0;
+  if (g_signals.resized) {
+    g_signals.resized = 0;
     struct winsize ws;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
       resize_term(ws.ws_row, ws.ws_col);
@@ -404,7 +409,7 @@ void TerminalFrontEnd::Present(bool force) {
   if (!mouse_reporting_ && !Machine().mouse.calls.empty()) {
     WriteRaw(kMouseOn);
     mouse_reporting_ = true;
-    g_mouse_on = 1;
+    g_signals.mouse_on = 1;
   }
   const TextScreenView screen = TextScreen();
   if (screen.mode != shown_mode_) {
