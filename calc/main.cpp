@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
                .value = "OUT",
                .help = "with --report: the report's file (default: standard output)"},
           },
+      .wheel_scrolls = true,
   };
   return pc::RunProgram(argc, argv, info, calc::LedgerlyMain);
 }

@@ -37,6 +37,9 @@ struct ProgramInfo {
   // The environment variable naming the default printer destination, if any.
   std::string_view printer_environment;
   std::vector<ProgramOption> value_options;
+  // Whether the mouse wheel gives the Up and Down keys: right for a program
+  // that scrolls with them, wrong for one where they are moves of a game.
+  bool wheel_scrolls = false;
 };
 
 // The host options of one run ("--" options; the program's own "/" switches

@@ -15,6 +15,7 @@ PACKAGE_PACKAGES=(build-essential dpkg-dev debhelper)
 TEST_PACKAGES=(
   clang clang-format libgtest-dev libgmock-dev libbenchmark-dev
   tmux xvfb xauth xdotool file groff-base mandoc lintian appstream
+  ncurses-term locales
 )
 
 deps_missing() {

@@ -15,6 +15,7 @@
 #include "platform/headless/sound_recording.h"
 #include "platform/host/console_out.h"
 #include "platform/host/printer.h"
+#include "platform/host/wheel.h"
 #include "platform/program.h"
 #include "platform/program/command_line.h"
 #include "platform/sdl/sdl_front_end.h"
@@ -135,6 +136,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   config.seconds_of_day = options.clock.value_or(headless ? 0 : HostSecondsOfDay());
   Reset(config);
   InstallShellStandIn();
+  ResetWheel();
+  Wheel().scrolls = info.wheel_scrolls;
   const char* printer_environment =
       !info.prints || info.printer_environment.empty()
           ? nullptr

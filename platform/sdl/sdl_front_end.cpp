@@ -12,6 +12,7 @@
 #include "platform/host/keyboard.h"
 #include "platform/host/png_writer.h"
 #include "platform/host/signals.h"
+#include "platform/host/wheel.h"
 #include "platform/keys.h"
 #include "platform/program.h"
 
@@ -405,6 +406,10 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& event) {
       SetMouseButtons(buttons_.Buttons(Now()));
       break;
     }
+    case SDL_MOUSEWHEEL:
+      // SDL counts away from the user as positive, unless the system flips it.
+      TurnWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y);
+      break;
     default:
       break;
   }
