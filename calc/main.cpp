@@ -1,5 +1,6 @@
 #include "calc/startup.h"
 #include "platform/program.h"
+#include "program_icon.h"
 
 int main(int argc, char** argv) {
   const pc::ProgramInfo info{
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
               {.name = "--report", .value = "VALUE", .help = "an option of ledgerly"},
               {.name = "--output", .value = "VALUE", .help = "an option of ledgerly"},
           },
+      .icon_png = kProgramIconPng,
   };
   return pc::RunProgram(argc, argv, info, calc::LedgerlyMain);
 }

@@ -1,6 +1,7 @@
 #include "game/gamescreenservices.h"
 #include "game/startup.h"
 #include "platform/program.h"
+#include "program_icon.h"
 
 int main(int argc, char** argv) {
   const pc::ProgramInfo info{
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
       // It prints nothing, but LPT1 goes where the calculator's printer does.
       .printer_environment = "LEDGERLY_PRINTER",
       .value_options = {},
+      .icon_png = kProgramIconPng,
   };
   game::InstallScreens(&game::GameScreens());
   return pc::RunProgram(argc, argv, info, game::ZandoleMain);

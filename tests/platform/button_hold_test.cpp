@@ -1,5 +1,6 @@
 // The window's buttons as the driver reports them: a press and a release that
-// come together still show the button down for a short click's time.
+// come together still show the button down for a short click's time, and a
+// quick second click follows the first.
 #include "platform/sdl/button_hold.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,10 @@ TEST(ButtonHold, AReleaseTogetherWithItsPressWaitsForAShortClicksTime) {
   hold.Press(kLeft, 1000);
   hold.Release(kLeft, 1000);
   EXPECT_EQ(hold.Buttons(1000), kLeft);
-  EXPECT_EQ(hold.NextRelease(), 1000 + kShortestPress);
+  EXPECT_EQ(hold.NextChange(), 1000 + kShortestPress);
   EXPECT_EQ(hold.Buttons(1000 + kShortestPress - 1), kLeft);
   EXPECT_EQ(hold.Buttons(1000 + kShortestPress), 0);
-  EXPECT_FALSE(hold.NextRelease());
+  EXPECT_FALSE(hold.NextChange());
 }
 
 TEST(ButtonHold, AHeldButtonGoesUpWithItsRelease) {
@@ -32,7 +33,7 @@ TEST(ButtonHold, AHeldButtonGoesUpWithItsRelease) {
   EXPECT_EQ(hold.Buttons(later), kRight);
   hold.Release(kRight, later);
   EXPECT_EQ(hold.Buttons(later), 0);
-  EXPECT_FALSE(hold.NextRelease());
+  EXPECT_FALSE(hold.NextChange());
 }
 
 TEST(ButtonHold, ButtonsWaitEachOnItsOwnPress) {
@@ -42,22 +43,42 @@ TEST(ButtonHold, ButtonsWaitEachOnItsOwnPress) {
   hold.Release(kLeft, 0);
   hold.Press(kRight, half);
   hold.Release(kRight, half);
-  EXPECT_EQ(hold.NextRelease(), kShortestPress);
+  EXPECT_EQ(hold.NextChange(), kShortestPress);
   EXPECT_EQ(hold.Buttons(kShortestPress), kRight);
-  EXPECT_EQ(hold.NextRelease(), half + kShortestPress);
+  EXPECT_EQ(hold.NextChange(), half + kShortestPress);
   EXPECT_EQ(hold.Buttons(half + kShortestPress), 0);
 }
 
-TEST(ButtonHold, ANewPressKeepsTheButtonDownAndAStrayReleaseDoesNothing) {
+TEST(ButtonHold, AQuickSecondClickComesAfterTheFirstInsteadOfMergingWithIt) {
+  ButtonHold hold;
+  hold.Press(kLeft, 0);
+  hold.Release(kLeft, 0);
+  hold.Press(kLeft, 10);  // a double tap before the first one showed up
+  hold.Release(kLeft, 20);
+  // Down, up and down again, each for a short click's time, then up.
+  const Ticks p = kShortestPress;
+  const struct {
+    Ticks at;
+    std::uint16_t buttons;
+  } seen[] = {{0, kLeft}, {p - 1, kLeft}, {p, 0}, {2 * p - 1, 0}, {2 * p, kLeft}, {3 * p, 0}};
+  for (const auto& s : seen) {
+    SCOPED_TRACE(s.at);
+    EXPECT_EQ(hold.Buttons(s.at), s.buttons);
+  }
+  EXPECT_FALSE(hold.NextChange());
+}
+
+TEST(ButtonHold, StrayEventsChangeNothing) {
   ButtonHold hold;
   hold.Release(kLeft, 0);
   EXPECT_EQ(hold.Buttons(0), 0);
-  EXPECT_FALSE(hold.NextRelease());
+  EXPECT_FALSE(hold.NextChange());
   hold.Press(kLeft, 0);
-  hold.Release(kLeft, 0);
-  hold.Press(kLeft, 10);  // a quick second tap before the first one showed up
-  EXPECT_FALSE(hold.NextRelease());
-  EXPECT_EQ(hold.Buttons(10 + 10 * kShortestPress), kLeft);
+  hold.Press(kLeft, 5);  // a repeated press while it is down
+  hold.Release(kLeft, 10);
+  EXPECT_EQ(hold.NextChange(), kShortestPress);
+  EXPECT_EQ(hold.Buttons(kShortestPress), 0);
+  EXPECT_FALSE(hold.NextChange());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ const pc::ProgramInfo kCalc{
     .data_directory = "",
     .printer_environment = "CALC_PRINTER",
     .value_options = {{.name = "--report", .value = "FILE", .help = "the report to write"}},
+    .icon_png = {},
 };
 const pc::ProgramInfo kGame{
     .name = "game",
@@ -32,6 +33,7 @@ const pc::ProgramInfo kGame{
     .data_directory = "game",
     .printer_environment = "",
     .value_options = {},
+    .icon_png = {},
 };
 
 std::optional<pc::HostOptions> Parse(std::vector<std::string> argv,

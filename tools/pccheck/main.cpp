@@ -138,6 +138,7 @@ const pc::ProgramInfo kInfo{
     // It prints nothing, but LPT1 goes where the calculator's printer does.
     .printer_environment = "LEDGERLY_PRINTER",
     .value_options = {},
+    .icon_png = {},
 };
 
 }  // namespace
