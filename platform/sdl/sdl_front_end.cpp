@@ -19,6 +19,7 @@
 #include "platform/sdl/icon.h"
 #include "platform/sdl/overlay.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/x11_keys.h"
 
 namespace pc::sdl {
 namespace {
@@ -124,8 +125,8 @@ bool IsModifierKey(SDL_Scancode scancode) {
          std::end(kModifierKeys);
 }
 
-// The scan code of a main-block key that types a character, as a US
-// keyboard has it; 0 for the other keys.
+}  // namespace
+
 std::uint8_t UsScanCode(SDL_Scancode scancode) {
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
     return ScanCode(
@@ -141,6 +142,8 @@ std::uint8_t UsScanCode(SDL_Scancode scancode) {
   }
   return 0;
 }
+
+namespace {
 
 constexpr ScanKey kKeypadDigits[] = {
     {SDL_SCANCODE_KP_0, PcKey::Pad0},        {SDL_SCANCODE_KP_1, PcKey::Pad1},
@@ -200,12 +203,19 @@ std::uint16_t KeyWordOfSdl(SDL_Scancode scancode, std::uint16_t sdl_mods, SDL_Ke
 
 bool TypesText(SDL_Scancode scancode) { return UsScanCode(scancode) != 0; }
 
-std::uint16_t KeyWordOfText(SDL_Scancode physical, char32_t ch) {
+std::uint16_t KeyWordOfText(std::uint8_t us_scan_code, char32_t ch) {
   const std::optional<std::uint8_t> code = UnicodeToCp437(ch);
   if (!code || *code < 0x20 || *code == 0x7F) {
     return 0;
   }
-  return static_cast<std::uint16_t>(UsScanCode(physical) << 8 | *code);
+  return static_cast<std::uint16_t>(us_scan_code << 8 | *code);
+}
+
+std::uint8_t ScanCodeOfX11Key(unsigned keycode) {
+  constexpr unsigned kOffset = 8;
+  return keycode > kOffset && keycode - kOffset <= kScanCode102nd
+             ? static_cast<std::uint8_t>(keycode - kOffset)
+             : std::uint8_t{0};
 }
 
 std::uint8_t ShiftFlagsOfSdl(std::uint16_t sdl_mods) {
@@ -286,8 +296,9 @@ void SdlFrontEnd::Start() {
   if (fullscreen_) {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
-  // Characters come as the user's layout types them.
+  // Characters come as the user's layout types them, each with its key.
   SDL_StartTextInput();
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   CatchQuitSignals();
   OpenAudio();
   // Controllers plugged in now or later announce themselves as events.
@@ -443,6 +454,8 @@ void SdlFrontEnd::Present(bool force) {
   SDL_RenderPresent(renderer_);
 }
 
+std::string SdlFrontEnd::BaseTitle() const { return paused_ != 0 ? name_ + " - Paused" : name_; }
+
 void SdlFrontEnd::ShowInTitle(const std::string& message) {
   SDL_SetWindowTitle(window_, (name_ + " - " + message).c_str());
   title_until_ = std::chrono::steady_clock::now() + kTitleMessageTime;
@@ -457,7 +470,7 @@ int SdlFrontEnd::TitleWaitMs(int timeout_ms) {
                         *title_until_ - std::chrono::steady_clock::now())
                         .count();
   if (left <= 0) {
-    SDL_SetWindowTitle(window_, name_.c_str());
+    SDL_SetWindowTitle(window_, BaseTitle().c_str());
     title_until_.reset();
     return timeout_ms;
   }
@@ -490,10 +503,12 @@ void SdlFrontEnd::HandleKey(const SDL_KeyboardEvent& key) {
     return;
   }
   const SDL_Scancode sc = key.keysym.scancode;
-  if (paused_ != 0) {
-    // The next key ends a pause and goes no further, as on a PC.
+  const bool screenshot = sc == SDL_SCANCODE_PRINTSCREEN || sc == SDL_SCANCODE_F12;
+  if (paused_ != 0 && !screenshot) {
+    // The next key ends a pause and goes no further, its text neither, as on a PC.
     if (!IsModifierKey(sc)) {
       paused_ = static_cast<std::uint8_t>(paused_ & ~kPausedByKey);
+      text_handed_over_ = true;
     }
     return;
   }
@@ -507,7 +522,7 @@ void SdlFrontEnd::HandleKey(const SDL_KeyboardEvent& key) {
     dirty_ = true;
     return;
   }
-  if (sc == SDL_SCANCODE_PRINTSCREEN || sc == SDL_SCANCODE_F12) {
+  if (screenshot) {
     Screenshot();
     return;
   }
@@ -516,19 +531,23 @@ void SdlFrontEnd::HandleKey(const SDL_KeyboardEvent& key) {
   if (TypesText(sc) && (mods & (KMOD_CTRL | KMOD_LALT)) == 0) {
     const std::uint16_t alt_word =
         (mods & KMOD_RALT) != 0 ? KeyWordOfSdl(sc, mods, key.keysym.sym) : std::uint16_t{0};
-    pending_key_ = PendingKey{sc, key.keysym.sym, alt_word};
+    // The X server names the physical key even where SDL follows the layout.
+    const std::uint8_t scan_code = x11_scan_code_ != 0 ? x11_scan_code_ : UsScanCode(sc);
+    pending_key_ = PendingKey{scan_code, key.keysym.sym, alt_word};
     return;
   }
+  text_handed_over_ = true;
   if (const std::uint16_t word = KeyWordOfSdl(sc, mods, key.keysym.sym); word != 0) {
     PushKey(word);
   }
 }
 
 void SdlFrontEnd::HandleText(const char* text) {
-  if (!pending_key_) {
-    return;  // the text of a key already handed over (Space, the keypad) or of none
+  if (!pending_key_ && std::exchange(text_handed_over_, false)) {
+    return;  // the text of a key already handed over (Space, the keypad)
   }
-  const PendingKey key = *pending_key_;
+  // Text without a key event of SDL's still has its physical key.
+  const PendingKey key = pending_key_.value_or(PendingKey{x11_scan_code_, SDLK_UNKNOWN, 0});
   pending_key_.reset();
   const std::optional<std::u32string> chars = DecodeUtf8(text);
   if (!chars) {
@@ -541,7 +560,7 @@ void SdlFrontEnd::HandleText(const char* text) {
     return;
   }
   for (const char32_t ch : *chars) {
-    if (const std::uint16_t word = KeyWordOfText(key.scancode, ch); word != 0) {
+    if (const std::uint16_t word = KeyWordOfText(key.scan_code, ch); word != 0) {
       PushKey(word);
     }
   }
@@ -612,6 +631,12 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& event) {
     FlushPendingKey();
   }
   switch (event.type) {
+    case SDL_SYSWMEVENT:
+      if (const std::optional<unsigned> keycode = X11KeyPressCode(event)) {
+        x11_scan_code_ = ScanCodeOfX11Key(*keycode);
+        text_handed_over_ = false;
+      }
+      break;
     case SDL_QUIT:
       close_requested_ = true;
       paused_ = 0;
@@ -666,6 +691,7 @@ void SdlFrontEnd::HoldWhilePaused() {
   if (audio_ != 0) {
     SDL_PauseAudioDevice(audio_, 1);
   }
+  SDL_SetWindowTitle(window_, BaseTitle().c_str());
   Present(true);
   while (paused_ != 0) {
     SDL_Event event;
@@ -690,6 +716,8 @@ void SdlFrontEnd::HoldWhilePaused() {
     SDL_UnlockAudioDevice(audio_);
     SDL_PauseAudioDevice(audio_, 0);
   }
+  SDL_SetWindowTitle(window_, name_.c_str());
+  title_until_.reset();
   HoldClock(false);
   dirty_ = true;
 }

@@ -40,14 +40,19 @@ struct WindowOptions {
 // (`layout_key`, SDL's key code), so Alt-S stays Alt-S on any layout.
 std::uint16_t KeyWordOfSdl(SDL_Scancode scancode, std::uint16_t sdl_mods,
                            SDL_Keycode layout_key = SDLK_UNKNOWN);
+// The scan code a main-block key that types a character has on a US
+// keyboard; 0 for the other keys.
+std::uint8_t UsScanCode(SDL_Scancode scancode);
 // Whether a key types a character of the layout's, which then comes as text
 // input: the letters, digits and punctuation of the main block.
 bool TypesText(SDL_Scancode scancode);
-// The key word for a character the layout typed on a physical key: the scan
-// code the key has on a US keyboard and the character in code page 437, as a
-// DOS keyboard driver for the layout gave it; 0 for a character code page
-// 437 lacks, or a control character.
-std::uint16_t KeyWordOfText(SDL_Scancode physical, char32_t ch);
+// The key word for a character the layout typed on a key: the key's US scan
+// code and the character in code page 437, as a DOS keyboard driver for the
+// layout gave it; 0 for a character code page 437 lacks, or a control character.
+std::uint16_t KeyWordOfText(std::uint8_t us_scan_code, char32_t ch);
+// The US scan code of an X server's key code (the Linux input code + 8, which
+// for the main block is the PC's scan code); 0 outside the main block.
+std::uint8_t ScanCodeOfX11Key(unsigned keycode);
 // The BIOS shift-flag byte (0040:0017) for SDL's modifier state.
 std::uint8_t ShiftFlagsOfSdl(std::uint16_t sdl_mods);
 
@@ -66,7 +71,7 @@ class SdlFrontEnd final : public FrontEnd {
   enum PauseReason : std::uint8_t { kPausedByKey = 1, kPausedAside = 2 };
   // A key whose character is still to come as text input.
   struct PendingKey {
-    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+    std::uint8_t scan_code = 0;
     SDL_Keycode layout_key = SDLK_UNKNOWN;
     std::uint16_t alt_word = 0;  // handed over if no text comes (Right Alt on a US layout)
   };
@@ -83,6 +88,8 @@ class SdlFrontEnd final : public FrontEnd {
   void FlushPendingKey();
   void HoldWhilePaused();
   void Screenshot();
+  // The window's title: the program's name, and whether it is paused.
+  std::string BaseTitle() const;
   void ShowInTitle(const std::string& message);
   int TitleWaitMs(int timeout_ms);
   void RememberWindow();
@@ -105,6 +112,10 @@ class SdlFrontEnd final : public FrontEnd {
   bool close_requested_ = false;
   int quit_signal_ = 0;
   std::optional<PendingKey> pending_key_;
+  // The physical key of the X server's latest key press, whose text may come
+  // without a key event of SDL's (a character SDL has no key for); 0 if none.
+  std::uint8_t x11_scan_code_ = 0;
+  bool text_handed_over_ = false;  // the latest key's text went out as a key word
   Gamepad gamepad_;
   struct ControllerClose {
     void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
