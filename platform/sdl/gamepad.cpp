@@ -89,6 +89,15 @@ void Gamepad::Axis(SDL_GameControllerAxis axis, std::int16_t value, Ticks now,
   }
 }
 
+void Gamepad::Event(const SDL_Event& event, Ticks now, std::vector<std::uint16_t>& keys) {
+  if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
+    Button(static_cast<SDL_GameControllerButton>(event.cbutton.button),
+           event.type == SDL_CONTROLLERBUTTONDOWN, now, keys);
+  } else if (event.type == SDL_CONTROLLERAXISMOTION) {
+    Axis(static_cast<SDL_GameControllerAxis>(event.caxis.axis), event.caxis.value, now, keys);
+  }
+}
+
 void Gamepad::Repeat(Ticks now, std::vector<std::uint16_t>& keys) {
   for (Hold& h : holds_) {
     if (h.word == 0 || h.next > now) continue;

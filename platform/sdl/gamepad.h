@@ -37,6 +37,8 @@ class Gamepad {
   // The repeats of held directions that are due at `now`.
   void Repeat(Ticks now, std::vector<std::uint16_t>& keys);
   std::optional<Ticks> NextRepeat() const;
+  // A controller's button or axis event; other events do nothing.
+  void Event(const SDL_Event& event, Ticks now, std::vector<std::uint16_t>& keys);
   // A controller went away: nothing it held repeats any more.
   void ReleaseAll();
 

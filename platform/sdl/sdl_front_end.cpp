@@ -602,20 +602,17 @@ void SdlFrontEnd::HandleController(const SDL_Event& event) {
       gamepad_.ReleaseAll();
       return;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
       if (paused_ != 0) {
         // A button ends a pause as a key does.
-        if (down) paused_ = static_cast<std::uint8_t>(paused_ & ~kPausedByKey);
+        paused_ = static_cast<std::uint8_t>(paused_ & ~kPausedByKey);
         return;
       }
-      gamepad_.Button(static_cast<SDL_GameControllerButton>(event.cbutton.button), down, Now(),
-                      keys);
+      gamepad_.Event(event, Now(), keys);
       break;
-    }
+    case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION:
-      gamepad_.Axis(static_cast<SDL_GameControllerAxis>(event.caxis.axis), event.caxis.value, Now(),
-                    keys);
+      // While paused only what is held is noted; nothing is handed over.
+      gamepad_.Event(event, Now(), keys);
       if (paused_ != 0) return;
       break;
     default:

@@ -80,4 +80,42 @@ TEST(Gamepad, TheStickSteersPastItsThresholdWithoutChatter) {
   EXPECT_EQ(keys, (Keys{pc::kKeyRight, pc::kKeyLeft, pc::kKeyUp, pc::kKeyDown}));
 }
 
+// A controller SDL itself reports, through its virtual joystick: the events
+// it gives reach the same keys.
+TEST(Gamepad, AVirtualControllerThroughSdlGivesTheKeys) {
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) {
+    GTEST_SKIP() << "no controller support: " << SDL_GetError();
+  }
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_GameController* controller = SDL_GameControllerOpen(index);
+  ASSERT_NE(controller, nullptr) << SDL_GetError();
+  SDL_Joystick* stick = SDL_GameControllerGetJoystick(controller);
+  Gamepad pad;
+  Keys keys;
+  const auto update = [&] {
+    SDL_GameControllerUpdate();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) pad.Event(event, 0, keys);
+  };
+  update();
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  update();
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 1);
+  update();
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  update();
+  EXPECT_EQ(keys, (Keys{pc::kKeySpace, pc::kKeyF4, pc::kKeyLeft}));
+  SDL_GameControllerClose(controller);
+  SDL_JoystickDetachVirtual(index);
+  SDL_Quit();
+}
+
 }  // namespace
