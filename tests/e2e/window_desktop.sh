@@ -143,8 +143,12 @@ mkdir -p "$work/started"
 program=$!
 find_window zandole
 # The game's window has its cards for an icon.
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
-  fail "the game's window has no 64 x 64 icon"
+icon=""
+for _ in $(seq 50); do
+  xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (64 x 64)' && icon=yes && break
+  sleep 0.1
+done
+[ -n "$icon" ] || fail "the game's window has no 64 x 64 icon"
 xdotool mousemove --window "$window" 5 5
 sleep 0.5
 xdotool key Print
