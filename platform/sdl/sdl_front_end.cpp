@@ -568,18 +568,24 @@ void SdlFrontEnd::HandleText(const char* text) {
 
 void SdlFrontEnd::HandleWindowEvent(const SDL_WindowEvent& window) {
   dirty_ = true;
+  const auto clear = [this](PauseReason reason) {
+    paused_ = static_cast<std::uint8_t>(paused_ & ~reason);
+  };
   switch (window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
-    case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN:
-      paused_ |= kPausedAside;
+      paused_ |= kPausedUnfocused;
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      clear(kPausedUnfocused);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      paused_ |= kPausedHidden;
+      break;
     case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_SHOWN:
-      if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0) {
-        paused_ = static_cast<std::uint8_t>(paused_ & ~kPausedAside);
-      }
+      clear(kPausedHidden);
       break;
     default:
       break;

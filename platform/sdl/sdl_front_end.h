@@ -68,7 +68,7 @@ class SdlFrontEnd final : public FrontEnd {
 
  private:
   // Why the program is held; it runs again when no reason is left.
-  enum PauseReason : std::uint8_t { kPausedByKey = 1, kPausedAside = 2 };
+  enum PauseReason : std::uint8_t { kPausedByKey = 1, kPausedUnfocused = 2, kPausedHidden = 4 };
   // A key whose character is still to come as text input.
   struct PendingKey {
     std::uint8_t scan_code = 0;
