@@ -10,7 +10,7 @@ constexpr std::uint16_t Bit(int button) { return static_cast<std::uint16_t>(1u <
 
 }  // namespace
 
-void ButtonHold::Change(std::uint16_t bit, bool down, Ticks now) {
+void ButtonHold::Change(std::uint16_t bit, bool down, Ticks now, std::uint64_t reads) {
   for (int b = 0; b < kButtons; ++b) {
     if ((bit & Bit(b)) == 0) continue;
     Button& button = buttons_[static_cast<std::size_t>(b)];
@@ -19,23 +19,29 @@ void ButtonHold::Change(std::uint16_t bit, bool down, Ticks now) {
     const bool last = button.down != (button.waiting.size() % 2 == 1);
     if (last != down) button.waiting.push_back(now);
   }
-  Buttons(now);
+  Buttons(now, reads);
 }
 
-void ButtonHold::Press(std::uint16_t bit, Ticks now) { Change(bit, true, now); }
-
-void ButtonHold::Release(std::uint16_t bit, Ticks now) { Change(bit, false, now); }
-
-Ticks ButtonHold::Due(const Button& button) {
-  return std::max(button.waiting.front(), button.since + kShortestPress);
+void ButtonHold::Press(std::uint16_t bit, Ticks now, std::uint64_t reads) {
+  Change(bit, true, now, reads);
 }
 
-std::uint16_t ButtonHold::Buttons(Ticks now) {
+void ButtonHold::Release(std::uint16_t bit, Ticks now, std::uint64_t reads) {
+  Change(bit, false, now, reads);
+}
+
+Ticks ButtonHold::Due(const Button& button, std::uint64_t reads) {
+  const bool seen = reads > button.reads_since;
+  return std::max(button.waiting.front(), button.since + (seen ? kShortestPress : kLongestUnseen));
+}
+
+std::uint16_t ButtonHold::Buttons(Ticks now, std::uint64_t reads) {
   std::uint16_t down = 0;
   for (int b = 0; b < kButtons; ++b) {
     Button& button = buttons_[static_cast<std::size_t>(b)];
-    while (!button.waiting.empty() && Due(button) <= now) {
-      button.since = Due(button);
+    while (!button.waiting.empty() && Due(button, reads) <= now) {
+      button.since = now;
+      button.reads_since = reads;
       button.down = !button.down;
       button.waiting.erase(button.waiting.begin());
     }
@@ -44,11 +50,11 @@ std::uint16_t ButtonHold::Buttons(Ticks now) {
   return down;
 }
 
-std::optional<Ticks> ButtonHold::NextChange() const {
+std::optional<Ticks> ButtonHold::NextChange(std::uint64_t reads) const {
   std::optional<Ticks> next;
   for (const Button& button : buttons_) {
     if (button.waiting.empty()) continue;
-    const Ticks due = Due(button);
+    const Ticks due = Due(button, reads);
     if (!next || due < *next) next = due;
   }
   return next;

@@ -673,12 +673,13 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& event) {
       const std::uint16_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
                                 : event.button.button == SDL_BUTTON_RIGHT ? 2
                                                                           : 0;
+      const std::uint64_t reads = Machine().mouse.button_reads;
       if (event.type == SDL_MOUSEBUTTONDOWN) {
-        buttons_.Press(bit, Now());
+        buttons_.Press(bit, Now(), reads);
       } else {
-        buttons_.Release(bit, Now());
+        buttons_.Release(bit, Now(), reads);
       }
-      SetMouseButtons(buttons_.Buttons(Now()));
+      SetMouseButtons(buttons_.Buttons(Now(), reads));
       break;
     }
     default:
@@ -748,7 +749,9 @@ void SdlFrontEnd::Idle(Ticks until) {
   if (pacer_.Due(Now()) || dirty_) {
     Present(false);
   }
-  for (const std::optional<Ticks> due : {buttons_.NextChange(), gamepad_.NextRepeat()}) {
+  const std::uint64_t reads = Machine().mouse.button_reads;
+  if (buttons_.NextChange(reads)) SetMouseButtons(buttons_.Buttons(Now(), reads));
+  for (const std::optional<Ticks> due : {buttons_.NextChange(reads), gamepad_.NextRepeat()}) {
     if (due) until = std::min(until, *due);
   }
   const int timeout_ms = TitleWaitMs(PresentPacer::WaitMs(Now(), until));
@@ -763,7 +766,7 @@ void SdlFrontEnd::Idle(Ticks until) {
   if (paused_ != 0) {
     HoldWhilePaused();
   }
-  if (buttons_.NextChange()) SetMouseButtons(buttons_.Buttons(Now()));
+  if (buttons_.NextChange(reads)) SetMouseButtons(buttons_.Buttons(Now(), reads));
   std::vector<std::uint16_t> repeats;
   gamepad_.Repeat(Now(), repeats);
   for (const std::uint16_t word : repeats) {
