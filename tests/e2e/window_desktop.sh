@@ -41,28 +41,41 @@ end_program() {
 mkdir -p "$work/files" "$work/headless"
 cat >"$work/headless/typed.script" <<'SCRIPT'
 until "PRESS SPACE OR RIGHT MOUSE BUTTON"
+screenshot title.png
 key Space
 until NOTICE
+screenshot notice.png
 key Space
 until "Chart your personal wealth"
+screenshot menu.png
 key F4
 until "Save data file"
+wait 300
+screenshot dialog.png
 key Tab
 wait 300
+screenshot name.png
 type zö@
 wait 300
 screenshot typed.png
 SCRIPT
 (cd "$work/files" && "$ledgerly" --headless --script "$work/headless/typed.script" >/dev/null 2>&1) || true
-mv "$work/files/typed.png" "$work/headless/typed.png" || stop "the headless run took no shot"
+mv "$work/files"/*.png "$work/headless/" || stop "the headless run took no shots"
 setxkbmap de || stop "setxkbmap de failed"
 (cd "$work/files" && exec "$ledgerly" --window) &
 program=$!
 find_window ledgerly
 xdotool mousemove --window "$window" 5 5
-sleep 1
-xdotool key space; sleep 1; xdotool key space; sleep 1; xdotool key F4; sleep 1
-xdotool key Tab; sleep 0.5
+# Each screen is waited for, as the calculator empties the keyboard before it waits.
+shows "$pictures" "$work/headless/title.png" || stop "no title in the calculator's window"
+xdotool key space
+shows "$pictures" "$work/headless/notice.png" || stop "no notice in the calculator's window"
+xdotool key space
+shows "$pictures" "$work/headless/menu.png" || stop "no menu in the calculator's window"
+xdotool key F4
+shows "$pictures" "$work/headless/dialog.png" || stop "no save dialog in the calculator's window"
+xdotool key Tab
+shows "$pictures" "$work/headless/name.png" || stop "no file name field in the calculator's window"
 xdotool key z odiaeresis at
 shows "$pictures" "$work/headless/typed.png" || fail "z, ö and @ did not arrive as the German layout types them"
 xdotool key Escape; sleep 0.5; xdotool key q; sleep 0.5

@@ -1,4 +1,4 @@
-// The window's pauses with SDL's offscreen video driver: emulated time stands
+// The window's pauses with SDL's dummy video driver: emulated time stands
 // still while the program is held by the Pause key or by a window put aside,
 // and the key that resumes goes no further.
 #include <gtest/gtest.h>
@@ -11,6 +11,10 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_front_end.h"
+
+// SDL's session bus connection keeps memory of libdbus's to the end of the
+// process; leak checking is for our code.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so"; }
 
 namespace {
 
@@ -35,7 +39,7 @@ void PushWindowEvent(SDL_WindowEventID id) {
 class WindowPause : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (getenv("DISPLAY") == nullptr) setenv("DISPLAY", ":offscreen", 1);
   }
