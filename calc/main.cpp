@@ -1,5 +1,6 @@
 #include "calc/startup.h"
 #include "platform/program.h"
+#include "program_icon.h"
 
 int main(int argc, char** argv) {
   const pc::ProgramInfo info{
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
                .help = "with --report: the report's file (default: standard output)"},
           },
       .wheel_scrolls = true,
+      .icon_png = kProgramIconPng,
   };
   return pc::RunProgram(argc, argv, info, calc::LedgerlyMain);
 }

@@ -14,7 +14,7 @@ PACKAGE_PACKAGES=(build-essential dpkg-dev debhelper)
 # The tests, the benchmarks and the tree checks, on top of both.
 TEST_PACKAGES=(
   clang clang-format libgtest-dev libgmock-dev libbenchmark-dev
-  tmux xvfb xauth xdotool file groff-base mandoc lintian appstream
+  tmux xvfb xauth xdotool x11-xkb-utils x11-utils file groff-base mandoc lintian appstream
   ncurses-term locales
 )
 
