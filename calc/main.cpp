@@ -1,5 +1,6 @@
 #include "calc/startup.h"
 #include "platform/program.h"
+#include "program_icon.h"
 
 int main(int argc, char** argv) {
   const pc::ProgramInfo info{
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
                .value = "FILE",
                .help = "with --history: draw it as a chart, .png, .svg or .pdf"},
           },
+      .wheel_scrolls = true,
+      .icon_png = kProgramIconPng,
   };
   return pc::RunProgram(argc, argv, info, calc::LedgerlyMain);
 }

@@ -49,8 +49,24 @@ endfunction()
 
 # vistrel_program(NAME LIB): the program built from main.cpp of this folder, on
 # the host side of the stand-in PC.
+# Its window icon is assets/desktop/NAME.png, compiled in as program_icon.h;
+# without that file the window has none.
 function(vistrel_program name lib)
-  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  set(icon ${PROJECT_SOURCE_DIR}/assets/desktop/${name}.png)
+  set(header ${CMAKE_CURRENT_BINARY_DIR}/${name}_icon/program_icon.h)
+  # An icon added later is seen at the next build.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/desktop)
+  if(EXISTS ${icon})
+    set(icon_input ${icon})
+  else()
+    set(icon_input "")
+  endif()
+  add_custom_command(OUTPUT ${header}
+    COMMAND ${CMAKE_COMMAND} -DIN=${icon_input} -DOUT=${header} -P ${PROJECT_SOURCE_DIR}/cmake/EmbedIcon.cmake
+    DEPENDS ${icon_input} ${PROJECT_SOURCE_DIR}/cmake/EmbedIcon.cmake
+    COMMENT "Embedding the window icon of ${name}")
+  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp ${header})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}_icon)
   target_link_libraries(${name} PRIVATE ${lib} pc_host)
   vistrel_warnings(${name})
 endfunction()

@@ -1,6 +1,7 @@
 #include "game/gamescreenservices.h"
 #include "game/startup.h"
 #include "platform/program.h"
+#include "program_icon.h"
 
 int main(int argc, char** argv) {
   const pc::ProgramInfo info{
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
       .prints = false,
       .printer_environment = "",
       .value_options = {},
+      .icon_png = kProgramIconPng,
   };
   game::InstallScreens(&game::GameScreens());
   return pc::RunProgram(argc, argv, info, game::ZandoleMain);

@@ -98,6 +98,7 @@ struct MachineState {
   bool interrupts_enabled = true;
   Ticks virtual_now = 0;    // the clock in virtual time
   Ticks real_epoch_ns = 0;  // host monotonic time at power-on, in real time
+  Ticks held_at_ns = -1;    // host monotonic time the clock was held at, or -1
   Ticks stamp = -1;         // scheduled time of the interrupt being delivered
   Ticks next_timer = 0;     // scheduled time of the next timer interrupt
   std::uint64_t timer_interrupts = 0;
@@ -183,6 +184,9 @@ Ticks Now();
 void AdvanceVirtualTime(Ticks to);
 // Interval of the timer interrupt programmed into channel 0.
 Ticks TimerPeriod();
+// Host side: stops emulated time while the user holds the program (the Pause
+// key, a window put aside) and lets it go on from where it stopped.
+void HoldClock(bool held);
 
 // --- Sound -----------------------------------------------------------------
 void SetSoundListener(SoundListener listener);

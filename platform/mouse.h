@@ -20,6 +20,9 @@ struct MouseDriver {
   std::int16_t show_level = -1;  // the pointer is drawn while it is 0
   std::int16_t x = 320, y = 100;
   std::uint16_t buttons = 0;  // bit 0 left, bit 1 right
+  // How often the program has read the buttons (function 3): a front end
+  // holds a click until the program has seen it.
+  std::uint64_t button_reads = 0;
   std::int16_t min_x = 0, max_x = 639, min_y = 0, max_y = 199;
   std::uint16_t pointer_type = 0;
   std::uint16_t screen_mask = 0x77FF;

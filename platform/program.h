@@ -3,6 +3,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,11 @@ struct ProgramInfo {
   // The environment variable naming the default printer destination, if any.
   std::string_view printer_environment;
   std::vector<ProgramOption> value_options;
+  // Whether the mouse wheel gives the Up and Down keys: right for a program
+  // that scrolls with them, wrong for one where they are moves of a game.
+  bool wheel_scrolls = false;
+  // The window's icon as a PNG file's bytes; empty for none.
+  std::span<const std::uint8_t> icon_png;
 };
 
 // The host options of one run ("--" options; the program's own "/" switches

@@ -15,7 +15,8 @@ PACKAGE_PACKAGES=(build-essential dpkg-dev debhelper)
 # font.
 TEST_PACKAGES=(
   clang clang-format libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-  tmux xvfb xauth xdotool file groff-base mandoc lintian appstream
+  tmux xvfb xauth xdotool x11-xkb-utils x11-utils file groff-base mandoc lintian appstream
+  ncurses-term locales
 )
 
 deps_missing() {

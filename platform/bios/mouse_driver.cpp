@@ -38,9 +38,11 @@ void MouseService(Regs& regs) {
   switch (regs.ax) {
     case 0x0000: {
       const auto buttons = mouse.buttons;
+      const auto button_reads = mouse.button_reads;
       auto calls = std::move(mouse.calls);
       mouse = MouseDriver{};
       mouse.buttons = buttons;
+      mouse.button_reads = button_reads;
       mouse.calls = std::move(calls);
       regs.ax = kDriverPresent;
       regs.bx = kButtonCount;
@@ -55,6 +57,7 @@ void MouseService(Regs& regs) {
       --mouse.show_level;
       break;
     case 0x0003:
+      ++mouse.button_reads;
       regs.bx = mouse.buttons;
       regs.cx = static_cast<std::uint16_t>(mouse.x);
       regs.dx = static_cast<std::uint16_t>(mouse.y);

@@ -16,6 +16,8 @@
 #include "platform/host/chart_plotter.h"
 #include "platform/host/console_out.h"
 #include "platform/host/printer.h"
+#include "platform/host/wheel.h"
+#include "platform/host/settings.h"
 #include "platform/program.h"
 #include "platform/program/command_line.h"
 #include "platform/sdl/sdl_front_end.h"
@@ -85,6 +87,7 @@ void Report(const ProgramInfo& info, const std::string& message) {
 int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main) {
   const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   std::string error;
+  std::error_code ec_ignored;
   auto line = ParseCommandLine(args, info, error);
   if (!line) {
     Report(info, error + " (see --help)");
@@ -98,6 +101,24 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
     std::printf("%.*s\n", static_cast<int>(info.version_line.size()), info.version_line.data());
     return 0;
   }
+  // What the user keeps for every start; a scripted run goes without, so it
+  // runs the same anywhere.
+  std::optional<Settings> settings;
+  if (line->options.front_end != FrontEndKind::Headless) {
+    if (const std::optional<fs::path> path = SettingsPath(info.name)) {
+      std::vector<std::string> problems;
+      settings = Settings::Load(*path, problems);
+      // The remembered switches come first, so those on the command line win.
+      std::vector<std::string> switches =
+          SettingSwitches(settings->Get(kSettingSwitches).value_or(""), problems);
+      std::vector<std::string>& arguments = line->options.arguments;
+      arguments.insert(arguments.begin(), switches.begin(), switches.end());
+      for (const std::string& problem : problems) {
+        Report(info, problem);
+      }
+    }
+  }
+  const fs::path started_in = fs::current_path(ec_ignored);
   SetOptions(std::move(line->options));
   const HostOptions& options = Options();
   const bool headless = options.front_end == FrontEndKind::Headless;
@@ -138,6 +159,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   SetConsoleDrain(FlushConsole);
   ConnectHostPlotter();
   InstallShellStandIn();
+  ResetWheel();
+  Wheel().scrolls = info.wheel_scrolls;
   const char* printer_environment =
       !info.prints || info.printer_environment.empty()
           ? nullptr
@@ -155,8 +178,11 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
     front_end = std::make_unique<headless::HeadlessFrontEnd>(std::move(*script));
   } else if (options.front_end == FrontEndKind::Window) {
     front_end = std::make_unique<sdl::SdlFrontEnd>(
-        std::string(info.name),
-        sdl::WindowOptions{.scale = options.scale, .square_pixels = options.square_pixels});
+        std::string(info.name), sdl::WindowOptions{.scale = options.scale,
+                                                   .square_pixels = options.square_pixels,
+                                                   .settings = settings ? &*settings : nullptr,
+                                                   .icon_png = info.icon_png,
+                                                   .started_in = started_in});
   } else {
     front_end = std::make_unique<terminal::TerminalFrontEnd>(std::string(info.name));
   }

@@ -200,7 +200,21 @@ Ticks Now() {
   if (m.config.time == TimeMode::Virtual) {
     return m.virtual_now;
   }
-  return (HostNowNs() - m.real_epoch_ns) * kTimerClockHz / 1'000'000'000;
+  const Ticks host_ns = m.held_at_ns >= 0 ? m.held_at_ns : HostNowNs();
+  return (host_ns - m.real_epoch_ns) * kTimerClockHz / 1'000'000'000;
+}
+
+void HoldClock(bool held) {
+  MachineState& m = *g_machine;
+  if (held == (m.held_at_ns >= 0)) {
+    return;
+  }
+  if (held) {
+    m.held_at_ns = HostNowNs();
+  } else {
+    m.real_epoch_ns += HostNowNs() - m.held_at_ns;
+    m.held_at_ns = -1;
+  }
 }
 
 void AdvanceVirtualTime(Ticks to) {

@@ -1,19 +1,26 @@
 #include "platform/sdl/sdl_front_end.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "platform/bios/font.h"
 #include "platform/host/console_out.h"
+#include "platform/host/cp437.h"
 #include "platform/host/keyboard.h"
-#include "platform/host/png_writer.h"
 #include "platform/host/signals.h"
+#include "platform/host/wheel.h"
 #include "platform/keys.h"
 #include "platform/program.h"
+#include "platform/sdl/icon.h"
+#include "platform/sdl/overlay.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/x11_keys.h"
 
 namespace pc::sdl {
 namespace {
@@ -25,6 +32,12 @@ constexpr Ticks kAudioLatency = kTimerClockHz * 25 / 1000;
 // the stream is anchored again.
 constexpr Ticks kAudioMaxDrift = kTimerClockHz * 60 / 1000;
 constexpr int kAudioSamples = 512;
+// How long the title names a screenshot's file.
+constexpr std::chrono::seconds kTitleMessageTime{4};
+// While paused the window still answers the desktop (redraws, signals) this often.
+constexpr int kPausedWaitMs = 100;
+// The key left of Z on keyboards with 102 keys, which a US keyboard lacks.
+constexpr std::uint8_t kScanCode102nd = 0x56;
 
 // Our mouse arrow, 11 x 16: '#' outline, '.' fill.
 constexpr const char* kArrow[] = {
@@ -101,6 +114,38 @@ constexpr ScanChar kCharKeys[] = {
     {SDL_SCANCODE_SLASH, '/', '?'},       {SDL_SCANCODE_SPACE, ' ', ' '},
 };
 
+// Keys that only change what the others type: they neither type nor end a pause.
+constexpr SDL_Scancode kModifierKeys[] = {
+    SDL_SCANCODE_LCTRL, SDL_SCANCODE_LSHIFT,   SDL_SCANCODE_LALT,         SDL_SCANCODE_LGUI,
+    SDL_SCANCODE_RCTRL, SDL_SCANCODE_RSHIFT,   SDL_SCANCODE_RALT,         SDL_SCANCODE_RGUI,
+    SDL_SCANCODE_MODE,  SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_NUMLOCKCLEAR, SDL_SCANCODE_SCROLLLOCK,
+};
+
+bool IsModifierKey(SDL_Scancode scancode) {
+  return std::find(std::begin(kModifierKeys), std::end(kModifierKeys), scancode) !=
+         std::end(kModifierKeys);
+}
+
+}  // namespace
+
+std::uint8_t UsScanCode(SDL_Scancode scancode) {
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+    return ScanCode(
+        KeyWordForChar(static_cast<std::uint8_t>('a' + (scancode - SDL_SCANCODE_A)), {}));
+  }
+  if (scancode == SDL_SCANCODE_NONUSBACKSLASH) {
+    return kScanCode102nd;
+  }
+  for (const ScanChar& k : kCharKeys) {
+    if (k.scancode == scancode && scancode != SDL_SCANCODE_SPACE) {
+      return ScanCode(KeyWordForChar(static_cast<std::uint8_t>(k.plain), {}));
+    }
+  }
+  return 0;
+}
+
+namespace {
+
 constexpr ScanKey kKeypadDigits[] = {
     {SDL_SCANCODE_KP_0, PcKey::Pad0},        {SDL_SCANCODE_KP_1, PcKey::Pad1},
     {SDL_SCANCODE_KP_2, PcKey::Pad2},        {SDL_SCANCODE_KP_3, PcKey::Pad3},
@@ -112,10 +157,16 @@ constexpr ScanKey kKeypadDigits[] = {
 
 }  // namespace
 
-std::uint16_t KeyWordOfSdl(SDL_Scancode scancode, std::uint16_t sdl_mods) {
+std::uint16_t KeyWordOfSdl(SDL_Scancode scancode, std::uint16_t sdl_mods, SDL_Keycode layout_key) {
   const KeyModifiers mods{.shift = (sdl_mods & KMOD_SHIFT) != 0,
                           .ctrl = (sdl_mods & KMOD_CTRL) != 0,
                           .alt = (sdl_mods & KMOD_ALT) != 0};
+  if ((mods.ctrl || mods.alt) && layout_key >= SDLK_a && layout_key <= SDLK_z &&
+      TypesText(scancode)) {
+    KeyModifiers typed = mods;
+    typed.shift = false;
+    return KeyWordForChar(static_cast<std::uint8_t>(layout_key), typed);
+  }
   for (const ScanKey& k : kNamedKeys) {
     if (k.scancode == scancode) {
       return KeyWordFor(k.key, mods);
@@ -151,6 +202,23 @@ std::uint16_t KeyWordOfSdl(SDL_Scancode scancode, std::uint16_t sdl_mods) {
   return 0;
 }
 
+bool TypesText(SDL_Scancode scancode) { return UsScanCode(scancode) != 0; }
+
+std::uint16_t KeyWordOfText(std::uint8_t us_scan_code, char32_t ch) {
+  const std::optional<std::uint8_t> code = UnicodeToCp437(ch);
+  if (!code || *code < 0x20 || *code == 0x7F) {
+    return 0;
+  }
+  return static_cast<std::uint16_t>(us_scan_code << 8 | *code);
+}
+
+std::uint8_t ScanCodeOfX11Key(unsigned keycode) {
+  constexpr unsigned kOffset = 8;
+  return keycode > kOffset && keycode - kOffset <= kScanCode102nd
+             ? static_cast<std::uint8_t>(keycode - kOffset)
+             : std::uint8_t{0};
+}
+
 std::uint8_t ShiftFlagsOfSdl(std::uint16_t sdl_mods) {
   std::uint8_t flags = 0;
   if (sdl_mods & KMOD_RSHIFT) flags |= kShiftFlagRightShift;
@@ -170,6 +238,8 @@ SdlFrontEnd::~SdlFrontEnd() {
     SDL_CloseAudioDevice(audio_);
   }
   SetSoundListener(nullptr);
+  RememberWindow();
+  controllers_.clear();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -193,12 +263,26 @@ void SdlFrontEnd::Start() {
   }
   SDL_DisplayMode desktop{};
   SDL_GetDesktopDisplayMode(0, &desktop);
-  const Aspect size = WindowSize(options_.scale, options_.square_pixels,
-                                 desktop.w > 0 ? desktop.w : 1280, desktop.h > 0 ? desktop.h : 960);
+  const int desktop_w = desktop.w > 0 ? desktop.w : 1280;
+  const int desktop_h = desktop.h > 0 ? desktop.h : 960;
+  Aspect size = WindowSize(options_.scale, options_.square_pixels, desktop_w, desktop_h);
+  // A size the player left the window at, unless the command line gives a scale.
+  if (options_.settings != nullptr && options_.scale == 0) {
+    if (const auto remembered = options_.settings->Get(kSettingWindow)) {
+      if (const auto size_setting = SettingWindowSize(*remembered)) {
+        size = {std::min(size_setting->width, desktop_w),
+                std::min(size_setting->height, desktop_h)};
+      }
+    }
+    if (const auto remembered = options_.settings->Get(kSettingFullscreen)) {
+      fullscreen_ = SettingFlag(*remembered).value_or(false);
+    }
+  }
   window_ =
       SDL_CreateWindow(name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                        size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ != nullptr) {
+    SetWindowIcon(window_, options_.icon_png);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr) {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -210,8 +294,34 @@ void SdlFrontEnd::Start() {
     throw ProgramExit{1};
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  if (fullscreen_) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  // Characters come as the user's layout types them, each with its key.
+  SDL_StartTextInput();
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   CatchQuitSignals();
   OpenAudio();
+  // Controllers plugged in now or later announce themselves as events.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlFrontEnd::RememberWindow() {
+  if (options_.settings == nullptr || window_ == nullptr) {
+    return;
+  }
+  Settings& settings = *options_.settings;
+  settings.Set(kSettingFullscreen, fullscreen_ ? "yes" : "no");
+  if (!fullscreen_) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w > 0 && h > 0) {
+      settings.Set(kSettingWindow, std::to_string(w) + "x" + std::to_string(h));
+    }
+  }
+  if (!settings.Save()) {
+    std::fprintf(stderr, "%s: could not save the window's settings\n", name_.c_str());
+  }
 }
 
 void SdlFrontEnd::OpenAudio() {
@@ -324,6 +434,9 @@ void SdlFrontEnd::Present(bool force) {
   dirty_ = false;
   Frame frame = RenderVideo({.cursor = true});
   DrawPointer(frame);
+  if (paused_ != 0) {
+    DrawPausedMark(frame);
+  }
   if (texture_ == nullptr || texture_w_ != frame.width || texture_h_ != frame.height) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -342,72 +455,280 @@ void SdlFrontEnd::Present(bool force) {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlFrontEnd::Screenshot() const {
-  const std::time_t t = std::time(nullptr);
-  char name[64];
-  std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", std::localtime(&t));
-  const Frame frame = RenderVideo();
-  if (!WritePng(name, frame)) {
-    std::fprintf(stderr, "%s: could not write %s\n", name_.c_str(), name);
+std::string SdlFrontEnd::BaseTitle() const { return paused_ != 0 ? name_ + " - Paused" : name_; }
+
+void SdlFrontEnd::ShowInTitle(const std::string& message) {
+  SDL_SetWindowTitle(window_, (name_ + " - " + message).c_str());
+  title_until_ = std::chrono::steady_clock::now() + kTitleMessageTime;
+}
+
+// The wait for events, shortened so the title's message goes in time.
+int SdlFrontEnd::TitleWaitMs(int timeout_ms) {
+  if (!title_until_) {
+    return timeout_ms;
+  }
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        *title_until_ - std::chrono::steady_clock::now())
+                        .count();
+  if (left <= 0) {
+    SDL_SetWindowTitle(window_, BaseTitle().c_str());
+    title_until_.reset();
+    return timeout_ms;
+  }
+  return std::min<int>(timeout_ms, static_cast<int>(left) + 1);
+}
+
+void SdlFrontEnd::Screenshot() {
+  const std::filesystem::path directory = PicturesDirectory(options_.started_in);
+  if (const auto saved =
+          SaveScreenshot(directory, name_, RenderVideo(), PictureAspect(options_.square_pixels))) {
+    ShowInTitle("saved " + saved->string());
+  } else {
+    std::fprintf(stderr, "%s: could not save a screenshot in %s\n", name_.c_str(),
+                 directory.c_str());
+    ShowInTitle("could not save a screenshot in " + directory.string());
+  }
+}
+
+void SdlFrontEnd::FlushPendingKey() {
+  if (pending_key_ && pending_key_->alt_word != 0) {
+    PushKey(pending_key_->alt_word);
+  }
+  pending_key_.reset();
+}
+
+void SdlFrontEnd::HandleKey(const SDL_KeyboardEvent& key) {
+  const auto mods = static_cast<std::uint16_t>(key.keysym.mod);
+  SetShiftFlags(ShiftFlagsOfSdl(mods));
+  if (key.type == SDL_KEYUP) {
+    return;
+  }
+  const SDL_Scancode sc = key.keysym.scancode;
+  const bool screenshot = sc == SDL_SCANCODE_PRINTSCREEN || sc == SDL_SCANCODE_F12;
+  if (paused_ != 0 && !screenshot) {
+    // The next key ends a pause and goes no further, its text neither, as on a PC.
+    if (!IsModifierKey(sc)) {
+      paused_ = static_cast<std::uint8_t>(paused_ & ~kPausedByKey);
+      text_handed_over_ = true;
+    }
+    return;
+  }
+  if (sc == SDL_SCANCODE_PAUSE && (mods & KMOD_CTRL) == 0) {
+    paused_ |= kPausedByKey;
+    return;
+  }
+  if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (mods & KMOD_ALT)) {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    dirty_ = true;
+    return;
+  }
+  if (screenshot) {
+    Screenshot();
+    return;
+  }
+  // Ctrl and Left Alt make a key word of their own; Right Alt may be the
+  // layout's AltGr, which types characters, so its text decides.
+  if (TypesText(sc) && (mods & (KMOD_CTRL | KMOD_LALT)) == 0) {
+    const std::uint16_t alt_word =
+        (mods & KMOD_RALT) != 0 ? KeyWordOfSdl(sc, mods, key.keysym.sym) : std::uint16_t{0};
+    // The X server names the physical key even where SDL follows the layout.
+    const std::uint8_t scan_code = x11_scan_code_ != 0 ? x11_scan_code_ : UsScanCode(sc);
+    pending_key_ = PendingKey{scan_code, key.keysym.sym, alt_word};
+    return;
+  }
+  text_handed_over_ = true;
+  if (const std::uint16_t word = KeyWordOfSdl(sc, mods, key.keysym.sym); word != 0) {
+    PushKey(word);
+  }
+}
+
+void SdlFrontEnd::HandleText(const char* text) {
+  if (!pending_key_ && std::exchange(text_handed_over_, false)) {
+    return;  // the text of a key already handed over (Space, the keypad)
+  }
+  // Text without a key event of SDL's still has its physical key.
+  const PendingKey key = pending_key_.value_or(PendingKey{x11_scan_code_, SDLK_UNKNOWN, 0});
+  pending_key_.reset();
+  const std::optional<std::u32string> chars = DecodeUtf8(text);
+  if (!chars) {
+    return;
+  }
+  // Right Alt that leaves the character as it was is Alt, not AltGr.
+  if (key.alt_word != 0 && chars->size() == 1 &&
+      std::tolower(static_cast<int>((*chars)[0])) == static_cast<int>(key.layout_key)) {
+    PushKey(key.alt_word);
+    return;
+  }
+  for (const char32_t ch : *chars) {
+    if (const std::uint16_t word = KeyWordOfText(key.scan_code, ch); word != 0) {
+      PushKey(word);
+    }
+  }
+}
+
+void SdlFrontEnd::HandleWindowEvent(const SDL_WindowEvent& window) {
+  dirty_ = true;
+  const auto clear = [this](PauseReason reason) {
+    paused_ = static_cast<std::uint8_t>(paused_ & ~reason);
+  };
+  switch (window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      paused_ |= kPausedUnfocused;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      clear(kPausedUnfocused);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      paused_ |= kPausedHidden;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      clear(kPausedHidden);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlFrontEnd::HandleController(const SDL_Event& event) {
+  std::vector<std::uint16_t> keys;
+  switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which)) {
+        controllers_.emplace_back(c);
+      }
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      std::erase_if(controllers_, [&event](const auto& c) {
+        return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c.get())) ==
+               event.cdevice.which;
+      });
+      gamepad_.ReleaseAll();
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (paused_ != 0) {
+        // A button ends a pause as a key does.
+        paused_ = static_cast<std::uint8_t>(paused_ & ~kPausedByKey);
+        return;
+      }
+      gamepad_.Event(event, Now(), keys);
+      break;
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      // While paused only what is held is noted; nothing is handed over.
+      gamepad_.Event(event, Now(), keys);
+      if (paused_ != 0) return;
+      break;
+    default:
+      return;
+  }
+  for (const std::uint16_t word : keys) {
+    PushKey(word);
   }
 }
 
 void SdlFrontEnd::HandleEvent(const SDL_Event& event) {
+  if (event.type != SDL_TEXTINPUT) {
+    FlushPendingKey();
+  }
   switch (event.type) {
+    case SDL_SYSWMEVENT:
+      if (const std::optional<unsigned> keycode = X11KeyPressCode(event)) {
+        x11_scan_code_ = ScanCodeOfX11Key(*keycode);
+        text_handed_over_ = false;
+      }
+      break;
     case SDL_QUIT:
-      RequestQuit(QuitReason::Close, 0);
+      close_requested_ = true;
+      paused_ = 0;
       break;
     case SDL_WINDOWEVENT:
-      dirty_ = true;
+      HandleWindowEvent(event.window);
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      const std::uint16_t mods = static_cast<std::uint16_t>(event.key.keysym.mod);
-      SetShiftFlags(ShiftFlagsOfSdl(mods));
-      if (event.type == SDL_KEYUP) {
-        break;
-      }
-      const SDL_Scancode sc = event.key.keysym.scancode;
-      if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (mods & KMOD_ALT)) {
-        fullscreen_ = !fullscreen_;
-        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        dirty_ = true;
-        break;
-      }
-      if (sc == SDL_SCANCODE_PRINTSCREEN) {
-        Screenshot();
-        break;
-      }
-      if (const std::uint16_t word = KeyWordOfSdl(sc, mods); word != 0) {
-        PushKey(word);
-      }
+    case SDL_KEYUP:
+      HandleKey(event.key);
       break;
-    }
+    case SDL_TEXTINPUT:
+      if (paused_ == 0) HandleText(event.text.text);
+      break;
     case SDL_MOUSEMOTION: {
       int x = 0, y = 0;
       WindowToDriver(picture_, event.motion.x, event.motion.y, x, y);
       SetMousePosition(x, y);
+      // Over the picture only the program's pointer shows, where the driver
+      // has it and where clicks act; the host's arrow shows on the borders.
       const bool over = event.motion.x >= picture_.x && event.motion.x < picture_.x + picture_.w &&
                         event.motion.y >= picture_.y && event.motion.y < picture_.y + picture_.h;
-      SDL_ShowCursor(Machine().mouse.PointerShown() && over ? SDL_DISABLE : SDL_ENABLE);
+      SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (paused_ != 0) {
+        break;
+      }
       const std::uint16_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
                                 : event.button.button == SDL_BUTTON_RIGHT ? 2
                                                                           : 0;
+      const std::uint64_t reads = Machine().mouse.button_reads;
       if (event.type == SDL_MOUSEBUTTONDOWN) {
-        buttons_.Press(bit, Now());
+        buttons_.Press(bit, Now(), reads);
       } else {
-        buttons_.Release(bit, Now());
+        buttons_.Release(bit, Now(), reads);
       }
-      SetMouseButtons(buttons_.Buttons(Now()));
+      SetMouseButtons(buttons_.Buttons(Now(), reads));
       break;
     }
+    case SDL_MOUSEWHEEL:
+      // SDL counts away from the user as positive, unless the system flips it.
+      TurnWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y);
+      break;
     default:
+      HandleController(event);
       break;
   }
+}
+
+void SdlFrontEnd::HoldWhilePaused() {
+  FlushPendingKey();
+  HoldClock(true);
+  const auto held_since = std::chrono::steady_clock::now();
+  if (audio_ != 0) {
+    SDL_PauseAudioDevice(audio_, 1);
+  }
+  SDL_SetWindowTitle(window_, BaseTitle().c_str());
+  Present(true);
+  while (paused_ != 0) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, TitleWaitMs(kPausedWaitMs)) != 0) {
+      HandleEvent(event);
+      while (paused_ != 0 && SDL_PollEvent(&event) != 0) {
+        HandleEvent(event);
+      }
+    }
+    if (const int signal = TakeQuitSignal(); signal != 0) {
+      quit_signal_ = signal;
+      paused_ = 0;
+    }
+    if (dirty_) {
+      Present(true);
+    }
+  }
+  if (audio_ != 0) {
+    // The stream stood still with the program: its clock goes on from there.
+    SDL_LockAudioDevice(audio_);
+    audio_opened_ += std::chrono::steady_clock::now() - held_since;
+    SDL_UnlockAudioDevice(audio_);
+    SDL_PauseAudioDevice(audio_, 0);
+  }
+  SDL_SetWindowTitle(window_, name_.c_str());
+  title_until_.reset();
+  HoldClock(false);
+  dirty_ = true;
 }
 
 void SdlFrontEnd::Refresh() {
@@ -433,10 +754,12 @@ void SdlFrontEnd::Idle(Ticks until) {
   if (pacer_.Due(Now()) || dirty_) {
     Present(false);
   }
-  if (const std::optional<Ticks> release = buttons_.NextRelease()) {
-    until = std::min(until, *release);
+  const std::uint64_t reads = Machine().mouse.button_reads;
+  if (buttons_.NextChange(reads)) SetMouseButtons(buttons_.Buttons(Now(), reads));
+  for (const std::optional<Ticks> due : {buttons_.NextChange(reads), gamepad_.NextRepeat()}) {
+    if (due) until = std::min(until, *due);
   }
-  const int timeout_ms = PresentPacer::WaitMs(Now(), until);
+  const int timeout_ms = TitleWaitMs(PresentPacer::WaitMs(Now(), until));
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
     HandleEvent(event);
@@ -444,8 +767,21 @@ void SdlFrontEnd::Idle(Ticks until) {
       HandleEvent(event);
     }
   }
-  if (buttons_.NextRelease()) SetMouseButtons(buttons_.Buttons(Now()));
-  if (const int signal = TakeQuitSignal(); signal != 0) {
+  FlushPendingKey();
+  if (paused_ != 0) {
+    HoldWhilePaused();
+  }
+  if (buttons_.NextChange(reads)) SetMouseButtons(buttons_.Buttons(Now(), reads));
+  std::vector<std::uint16_t> repeats;
+  gamepad_.Repeat(Now(), repeats);
+  for (const std::uint16_t word : repeats) {
+    PushKey(word);
+  }
+  if (std::exchange(close_requested_, false)) {
+    RequestQuit(QuitReason::Close, 0);
+  }
+  const int signal = quit_signal_ != 0 ? std::exchange(quit_signal_, 0) : TakeQuitSignal();
+  if (signal != 0) {
     RequestQuit(QuitReason::Signal, 128 + signal);
   }
 }

@@ -6,15 +6,21 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/audio/sound_renderer.h"
 #include "platform/host/present_pacer.h"
+#include "platform/host/settings.h"
 #include "platform/host/video_out.h"
 #include "platform/machine.h"
 #include "platform/sdl/button_hold.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/layout.h"
 
 namespace pc::sdl {
@@ -22,10 +28,31 @@ namespace pc::sdl {
 struct WindowOptions {
   int scale = 0;
   bool square_pixels = false;
+  // What the window remembers between runs (its size, fullscreen); may be null.
+  Settings* settings = nullptr;
+  std::span<const std::uint8_t> icon_png;
+  // Where screenshots go when the user has no Pictures directory.
+  std::filesystem::path started_in;
 };
 
-// The BIOS key word for an SDL key with the modifiers held; 0 when a PC has none.
-std::uint16_t KeyWordOfSdl(SDL_Scancode scancode, std::uint16_t sdl_mods);
+// The BIOS key word for an SDL key with the modifiers held; 0 when a PC has
+// none. With Ctrl or Alt a letter key is the letter the layout puts on it
+// (`layout_key`, SDL's key code), so Alt-S stays Alt-S on any layout.
+std::uint16_t KeyWordOfSdl(SDL_Scancode scancode, std::uint16_t sdl_mods,
+                           SDL_Keycode layout_key = SDLK_UNKNOWN);
+// The scan code a main-block key that types a character has on a US
+// keyboard; 0 for the other keys.
+std::uint8_t UsScanCode(SDL_Scancode scancode);
+// Whether a key types a character of the layout's, which then comes as text
+// input: the letters, digits and punctuation of the main block.
+bool TypesText(SDL_Scancode scancode);
+// The key word for a character the layout typed on a key: the key's US scan
+// code and the character in code page 437, as a DOS keyboard driver for the
+// layout gave it; 0 for a character code page 437 lacks, or a control character.
+std::uint16_t KeyWordOfText(std::uint8_t us_scan_code, char32_t ch);
+// The US scan code of an X server's key code (the Linux input code + 8, which
+// for the main block is the PC's scan code); 0 outside the main block.
+std::uint8_t ScanCodeOfX11Key(unsigned keycode);
 // The BIOS shift-flag byte (0040:0017) for SDL's modifier state.
 std::uint8_t ShiftFlagsOfSdl(std::uint16_t sdl_mods);
 
@@ -40,12 +67,32 @@ class SdlFrontEnd final : public FrontEnd {
   void Refresh() override;
 
  private:
+  // Why the program is held; it runs again when no reason is left.
+  enum PauseReason : std::uint8_t { kPausedByKey = 1, kPausedUnfocused = 2, kPausedHidden = 4 };
+  // A key whose character is still to come as text input.
+  struct PendingKey {
+    std::uint8_t scan_code = 0;
+    SDL_Keycode layout_key = SDLK_UNKNOWN;
+    std::uint16_t alt_word = 0;  // handed over if no text comes (Right Alt on a US layout)
+  };
+
   void Start();
   void OpenAudio();
   void Present(bool force);
   void DrawPointer(Frame& frame) const;
   void HandleEvent(const SDL_Event& event);
-  void Screenshot() const;
+  void HandleKey(const SDL_KeyboardEvent& key);
+  void HandleText(const char* text);
+  void HandleWindowEvent(const SDL_WindowEvent& window);
+  void HandleController(const SDL_Event& event);
+  void FlushPendingKey();
+  void HoldWhilePaused();
+  void Screenshot();
+  // The window's title: the program's name, and whether it is paused.
+  std::string BaseTitle() const;
+  void ShowInTitle(const std::string& message);
+  int TitleWaitMs(int timeout_ms);
+  void RememberWindow();
   static void AudioCallback(void* self, Uint8* stream, int length);
 
   std::string name_;
@@ -61,6 +108,21 @@ class SdlFrontEnd final : public FrontEnd {
   PresentPacer pacer_;
   bool fullscreen_ = false;
   ButtonHold buttons_;
+  std::uint8_t paused_ = 0;  // PauseReason bits
+  bool close_requested_ = false;
+  int quit_signal_ = 0;
+  std::optional<PendingKey> pending_key_;
+  // The physical key of the X server's latest key press, whose text may come
+  // without a key event of SDL's (a character SDL has no key for); 0 if none.
+  std::uint8_t x11_scan_code_ = 0;
+  bool text_handed_over_ = false;  // the latest key's text went out as a key word
+  Gamepad gamepad_;
+  struct ControllerClose {
+    void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+  };
+  std::vector<std::unique_ptr<SDL_GameController, ControllerClose>> controllers_;
+  // Until when the title shows a message (a screenshot's file).
+  std::optional<std::chrono::steady_clock::time_point> title_until_;
 
   SDL_AudioDeviceID audio_ = 0;
   std::mutex audio_mutex_;

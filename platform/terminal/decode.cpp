@@ -1,13 +1,70 @@
 #include "platform/terminal/decode.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <utility>
 
 namespace pc::terminal {
 namespace {
 
 constexpr char kEsc = '\x1B';
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+// No terminal sends a number larger than this (a cell beyond column 65,535);
+// a sequence that does is dropped.
+constexpr int kLargestParameter = 0xFFFF;
+// A sequence whose parameters run longer than this is not from a terminal.
+constexpr std::size_t kLongestSequence = 64;
+constexpr int kPasteStartCode = 200;
 
 bool IsFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
+// Parameter and intermediate bytes of a control sequence.
+bool IsParameterByte(char c) { return c >= 0x20 && c <= 0x3F; }
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The character at the front of `bytes`. `length` 0: more bytes are needed;
+// no `ch`: the first byte begins no character and is dropped alone, so a
+// broken character never swallows what follows it.
+struct DecodedChar {
+  std::size_t length = 1;
+  std::optional<char32_t> ch;
+};
+
+DecodedChar FirstChar(std::string_view bytes, InputEncoding encoding, bool final) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0x80) {
+    return {1, lead};
+  }
+  if (encoding == InputEncoding::LocaleBytes) {
+    const std::wint_t wide = std::btowc(lead);
+    return {1, wide == WEOF ? std::nullopt : std::optional<char32_t>(wide)};
+  }
+  std::size_t length = 0;
+  char32_t cp = 0;
+  char32_t least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, cp = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, cp = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, cp = lead & 0x07, least = 0x10000;
+  } else {
+    return {};
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= bytes.size()) {
+      return final ? DecodedChar{} : DecodedChar{0, std::nullopt};
+    }
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (!IsContinuation(c)) {
+      return {};
+    }
+    cp = cp << 6 | (c & 0x3F);
+  }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    return {};
+  }
+  return {length, cp};
+}
 
 KeyModifiers FromXtermParameter(int p) {
   // xterm encodes modifiers as 1 + (shift | alt << 1 | ctrl << 2 | meta << 3).
@@ -15,11 +72,15 @@ KeyModifiers FromXtermParameter(int p) {
   return {.shift = (bits & 1) != 0, .ctrl = (bits & 4) != 0, .alt = (bits & 10) != 0};
 }
 
-std::vector<int> Parameters(std::string_view body) {
+// The numbers of a sequence; nullopt when one is larger than a terminal sends.
+std::optional<std::vector<int>> Parameters(std::string_view body) {
   std::vector<int> params(1, 0);
   for (const char c : body) {
     if (c >= '0' && c <= '9') {
       params.back() = params.back() * 10 + (c - '0');
+      if (params.back() > kLargestParameter) {
+        return std::nullopt;
+      }
     } else if (c == ';' || c == ':') {
       params.push_back(0);
     }
@@ -118,6 +179,9 @@ void Decoder::Feed(std::string_view bytes) {
 
 void Decoder::Flush() {
   while (!pending_.empty()) {
+    if (pasting_ && kPasteEnd.starts_with(pending_)) {
+      return;  // the end mark of a paste, still on its way
+    }
     const std::size_t used = DecodeOne(true);
     pending_.erase(0, used == 0 ? pending_.size() : used);
   }
@@ -140,6 +204,19 @@ void Decoder::AddChar(char32_t ch, KeyModifiers mods) {
 }
 
 std::size_t Decoder::DecodeOne(bool final) {
+  if (skipping_) {
+    const char c = pending_[0];
+    if (IsParameterByte(c)) {
+      return 1;
+    }
+    skipping_ = false;
+    if (IsFinalByte(c)) {
+      return 1;
+    }
+  }
+  if (pasting_) {
+    return DecodePasted(final);
+  }
   const auto c = static_cast<unsigned char>(pending_[0]);
   switch (c) {
     case 0x1B:
@@ -165,33 +242,44 @@ std::size_t Decoder::DecodeOne(bool final) {
     AddChar(static_cast<char32_t>('a' + c - 1), {.ctrl = true});
     return 1;
   }
-  return DecodeUtf8(0, false);
+  return DecodeText(0, final);
 }
 
-std::size_t Decoder::DecodeUtf8(std::size_t at, bool alt) {
-  const auto lead = static_cast<unsigned char>(pending_[at]);
-  std::size_t length = 1;
-  char32_t cp = lead;
-  if (lead >= 0xF0) {
-    length = 4;
-    cp = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    length = 3;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    length = 2;
-    cp = lead & 0x1F;
-  } else if (lead >= 0x80) {
-    return at + 1;  // a stray continuation byte
+std::size_t Decoder::DecodeText(std::size_t at, bool final) {
+  const DecodedChar decoded = FirstChar(std::string_view(pending_).substr(at), encoding_, final);
+  if (decoded.length != 0 && decoded.ch) {
+    AddChar(*decoded.ch);
   }
-  if (pending_.size() < at + length) {
-    return 0;
+  return decoded.length == 0 ? 0 : at + decoded.length;
+}
+
+// Pasted text is typed as it stands: line ends as Enter, tabs as Tab, other
+// control bytes dropped, so that a paste never gives a command key.
+std::size_t Decoder::DecodePasted(bool final) {
+  const std::string_view rest(pending_);
+  if (rest.starts_with(kPasteEnd)) {
+    pasting_ = false;
+    return kPasteEnd.size();
   }
-  for (std::size_t i = 1; i < length; ++i) {
-    cp = cp << 6 | (static_cast<unsigned char>(pending_[at + i]) & 0x3F);
+  if (!final && kPasteEnd.starts_with(rest)) {
+    return 0;  // perhaps the end mark, cut in two
   }
-  AddChar(cp, {.alt = alt});
-  return at + length;
+  const auto c = static_cast<unsigned char>(rest[0]);
+  if (c == '\r' && rest.size() == 1 && !final) {
+    return 0;  // perhaps the CR of a CR LF
+  }
+  if (c == '\r' || c == '\n') {
+    AddKey(PcKey::Enter);
+    return c == '\r' && rest.size() > 1 && rest[1] == '\n' ? 2 : 1;
+  }
+  if (c == '\t') {
+    AddKey(PcKey::Tab);
+    return 1;
+  }
+  if (c < 0x20 || c == 0x7F) {
+    return 1;
+  }
+  return DecodeText(0, final);
 }
 
 std::size_t Decoder::DecodeEscape(bool final) {
@@ -233,7 +321,16 @@ std::size_t Decoder::DecodeEscape(bool final) {
     AddChar(static_cast<char32_t>('a' + c - 1), {.ctrl = true, .alt = true});
     return 2;
   }
-  return DecodeUtf8(1, true);
+  const DecodedChar decoded = FirstChar(std::string_view(pending_).substr(1), encoding_, final);
+  if (decoded.length == 0) {
+    return 0;
+  }
+  if (!decoded.ch) {
+    AddKey(PcKey::Esc);  // and the broken byte after it is dropped on its own
+    return 1;
+  }
+  AddChar(*decoded.ch, {.alt = true});
+  return 1 + decoded.length;
 }
 
 std::size_t Decoder::DecodeSs3() {
@@ -245,6 +342,39 @@ std::size_t Decoder::DecodeSs3() {
     AddKey(*key);
   }
   return 3;
+}
+
+void Decoder::DecodeMouse(std::string_view body, char final_byte) {
+  const auto p = Parameters(body);
+  if (!p || p->size() < 3 || (final_byte != 'M' && final_byte != 'm')) {
+    return;
+  }
+  const int code = (*p)[0];
+  const int button = code & 3;
+  const bool wheel = (code & 64) != 0;
+  const bool motion = (code & 32) != 0;
+  const MouseEvent at{.column = std::max((*p)[1] - 1, 0), .row = std::max((*p)[2] - 1, 0)};
+  if (wheel) {
+    // Buttons 4 and 5 turn the wheel away from and towards the user; 6 and 7 tilt it.
+    if (final_byte == 'M' && button <= 1) {
+      Event e;
+      e.kind = Event::Kind::Wheel;
+      e.mouse = at;
+      e.mouse.buttons = buttons_;
+      e.notches = button == 0 ? -1 : 1;
+      events_.push_back(e);
+    }
+    return;
+  }
+  if (!motion && button != 1) {
+    const std::uint16_t bit = button == 0 ? 1 : 2;
+    buttons_ = final_byte == 'M' ? (buttons_ | bit) : (buttons_ & ~bit);
+  }
+  Event e;
+  e.kind = Event::Kind::Mouse;
+  e.mouse = at;
+  e.mouse.buttons = buttons_;
+  events_.push_back(e);
 }
 
 std::size_t Decoder::DecodeCsi() {
@@ -264,43 +394,39 @@ std::size_t Decoder::DecodeCsi() {
     return pending_.size() >= 6 ? 6 : 0;
   }
   std::size_t end = 2;
-  while (end < pending_.size() && !IsFinalByte(pending_[end])) {
+  while (end < pending_.size() && IsParameterByte(pending_[end])) {
+    if (end >= kLongestSequence) {
+      skipping_ = true;  // not a terminal's: the rest of it goes too
+      return end;
+    }
     ++end;
   }
   if (end >= pending_.size()) {
     return 0;
+  }
+  if (!IsFinalByte(pending_[end])) {
+    return end;  // broken off by a byte that cannot be in it
   }
   const char final_byte = pending_[end];
   const std::string_view body(pending_.data() + 2, end - 2);
   const std::size_t used = end + 1;
 
   if (!body.empty() && body[0] == '<') {
-    const std::vector<int> p = Parameters(body.substr(1));
-    if (p.size() >= 3 && (final_byte == 'M' || final_byte == 'm')) {
-      const int code = p[0];
-      const int button = code & 3;
-      const bool wheel = (code & 64) != 0;
-      const bool motion = (code & 32) != 0;
-      if (!wheel && !motion && button != 1) {
-        const std::uint16_t bit = button == 0 ? 1 : 2;
-        buttons_ = final_byte == 'M' ? (buttons_ | bit) : (buttons_ & ~bit);
-      }
-      if (!wheel) {
-        Event e;
-        e.kind = Event::Kind::Mouse;
-        e.mouse = {.column = p[1] - 1, .row = p[2] - 1, .buttons = buttons_};
-        events_.push_back(e);
-      }
-    }
+    DecodeMouse(body.substr(1), final_byte);
     return used;
   }
   if (!body.empty() && (body[0] == '?' || body[0] == '>' || body[0] == '=')) {
     return used;  // replies to queries: not input
   }
-  const std::vector<int> p = Parameters(body);
-  const KeyModifiers mods = p.size() >= 2 ? FromXtermParameter(p[1]) : KeyModifiers{};
+  const auto p = Parameters(body);
+  if (!p) {
+    return used;
+  }
+  const KeyModifiers mods = p->size() >= 2 ? FromXtermParameter((*p)[1]) : KeyModifiers{};
   if (final_byte == '~') {
-    if (const auto key = TildeKey(p[0])) {
+    if ((*p)[0] == kPasteStartCode) {
+      pasting_ = true;
+    } else if (const auto key = TildeKey((*p)[0])) {
       AddKey(*key, mods);
     }
   } else if (final_byte == 'Z') {

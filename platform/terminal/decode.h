@@ -28,16 +28,25 @@ struct MouseEvent {
 };
 
 struct Event {
-  enum class Kind : std::uint8_t { Key, Mouse } kind = Kind::Key;
+  enum class Kind : std::uint8_t { Key, Mouse, Wheel } kind = Kind::Key;
   KeyEvent key;
-  MouseEvent mouse;
+  MouseEvent mouse;  // for Mouse and Wheel
+  int notches = 0;   // Wheel: towards the user (scrolling down) is positive
 };
+
+// How the terminal encodes characters beyond ASCII: UTF-8, or one byte each
+// in the locale's own character set.
+enum class InputEncoding : std::uint8_t { Utf8, LocaleBytes };
 
 // Turns the byte stream into events. Bytes of an unfinished sequence stay
 // pending until more arrive or Flush() says the terminal went quiet (then a
-// lone Esc is the Esc key). Sequences it does not know are dropped whole.
+// lone Esc is the Esc key). Sequences it does not know, and those with
+// numbers larger than any terminal sends, are dropped whole; a byte that
+// cannot start or continue a character is dropped alone. Between the marks
+// of a bracketed paste everything is text.
 class Decoder {
  public:
+  explicit Decoder(InputEncoding encoding = InputEncoding::Utf8) : encoding_(encoding) {}
   void Feed(std::string_view bytes);
   // The terminal sent nothing for a while: a pending lone Esc becomes a key.
   void Flush();
@@ -51,13 +60,18 @@ class Decoder {
   std::size_t DecodeEscape(bool final);
   std::size_t DecodeCsi();
   std::size_t DecodeSs3();
-  std::size_t DecodeUtf8(std::size_t at, bool alt);
+  std::size_t DecodeText(std::size_t at, bool final);
+  std::size_t DecodePasted(bool final);
+  void DecodeMouse(std::string_view body, char final_byte);
   void AddKey(PcKey key, KeyModifiers mods = {});
   void AddChar(char32_t ch, KeyModifiers mods = {});
 
+  InputEncoding encoding_;
   std::string pending_;
   std::vector<Event> events_;
   std::uint16_t buttons_ = 0;
+  bool pasting_ = false;
+  bool skipping_ = false;  // the rest of an overlong sequence
 };
 
 }  // namespace pc::terminal

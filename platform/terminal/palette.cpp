@@ -31,7 +31,28 @@ int Ansi(int pc_colour) {
   return (pc_colour & 8) | (pc_colour & 1) << 2 | (pc_colour & 2) | (pc_colour & 4) >> 2;
 }
 
+// How light a colour looks, 0-255.
+int Lightness(std::uint32_t rgb) {
+  return static_cast<int>((rgb >> 16 & 0xFF) * 3 + (rgb >> 8 & 0xFF) * 6 + (rgb & 0xFF)) / 10;
+}
+
+bool IsLight(int pc_colour) { return Lightness(kPcPalette[pc_colour]) >= 128; }
+
 }  // namespace
+
+MonoLook MonoAttribute(std::uint8_t attribute) {
+  const int fg = attribute & 0x0F;
+  const int bg = attribute >> 4 & 0x0F;
+  const bool bright_text = (fg & 8) != 0;
+  MonoLook look;
+  look.blank = fg == bg;
+  look.reverse = IsLight(bg);
+  if (!look.blank) {
+    look.bold = !look.reverse && bright_text;
+    look.underline = look.reverse && bright_text;
+  }
+  return look;
+}
 
 int Nearest256(std::uint32_t rgb) {
   int best = 16;
@@ -50,6 +71,8 @@ TerminalColours MapAttribute(std::uint8_t attribute, ColourDepth depth) {
   const int fg = attribute & 0x0F;
   const int bg = attribute >> 4 & 0x0F;
   switch (depth) {
+    case ColourDepth::Direct:
+      return {static_cast<int>(kPcPalette[fg]), static_cast<int>(kPcPalette[bg]), false};
     case ColourDepth::TwoFiftySix:
       return {Nearest256(kPcPalette[fg]), Nearest256(kPcPalette[bg]), false};
     case ColourDepth::Sixteen:

@@ -35,9 +35,9 @@ program=$!
 find_window zandole
 # No window manager runs here: the pointer over the window gives it the keys.
 xdotool mousemove --window "$window" 5 5
-shows "$work/game" "$work/headless/title.png" || stop "the window never showed the title"
+shows "$pictures" "$work/headless/title.png" || stop "the window never showed the title"
 xdotool key space
-shows "$work/game" "$work/headless/notices.png" || stop "the window never showed the notices"
+shows "$pictures" "$work/headless/notices.png" || stop "the window never showed the notices"
 xdotool key Escape
 
 # tap BUTTON X Y: press and release at once, at (X, Y) of the picture.
@@ -48,13 +48,13 @@ tap() {
   sleep 0.7
 }
 
-shows "$work/game" "$work/headless/playing.png" || stop "the window never showed the playing screen"
+shows "$pictures" "$work/headless/playing.png" || stop "the window never showed the playing screen"
 tap 1 100 85
-shows "$work/game" "$work/headless/help.png" || stop "a tap on Help did not open the help"
+shows "$pictures" "$work/headless/help.png" || stop "a tap on Help did not open the help"
 tap 3 100 85
-shows "$work/game" "$work/headless/playing.png" || stop "a right tap did not leave the help"
+shows "$pictures" "$work/headless/playing.png" || stop "a right tap did not leave the help"
 tap 1 100 155
-shows "$work/game" "$work/headless/quit.png" || stop "a tap on Quit did not ask"
+shows "$pictures" "$work/headless/quit.png" || stop "a tap on Quit did not ask"
 tap 1 100 155
 
 status=0

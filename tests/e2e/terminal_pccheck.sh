@@ -33,5 +33,5 @@ wait_for "EXIT=143"
 # Too small a terminal shows a notice instead of a broken screen.
 t kill-session -t run
 t new-session -d -s run -x 60 -y 20 "TERM=xterm $pccheck --terminal; sleep 30"
-wait_for "needs a terminal of at least 80 x 25"
+wait_for "needs a terminal of at least 80x24"
 finish

@@ -18,7 +18,7 @@ find_window pccheck
 xdotool mousemove --window "$window" 100 100
 sleep 0.3
 xdotool key 2
-shows "$work" "$work/headless/cga.png" || stop "the window does not show the CGA picture"
+shows "$pictures" "$work/headless/cga.png" || stop "the window does not show the CGA picture"
 echo "the window shows the CGA picture at 640 x 200"
 # The speaker tone reaches the audio device.
 xdotool key s

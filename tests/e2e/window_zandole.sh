@@ -19,11 +19,11 @@ start_game() {
   find_window zandole
   xdotool mousemove --window "$window" 5 5
   # The title, then the notice pages: Space moves on, Esc leaves them.
-  shows "$work/game" "$work/headless/title.png" || stop "no title in the window"
+  shows "$pictures" "$work/headless/title.png" || stop "no title in the window"
   xdotool key space
-  shows "$work/game" "$work/headless/notices.png" || stop "no notices in the window"
+  shows "$pictures" "$work/headless/notices.png" || stop "no notices in the window"
   xdotool key Escape
-  shows "$work/game" "$work/headless/playing.png" || stop "no playing screen"
+  shows "$pictures" "$work/headless/playing.png" || stop "no playing screen"
 }
 
 expect_status() {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/keys.h"
@@ -223,6 +225,21 @@ TEST(Timer, BusyWaitLetsEmulatedTimePassWithInterrupts) {
   pc::BusyWait(pc::MillisecondsToTicks(110));
   EXPECT_EQ(pc::Now(), pc::MillisecondsToTicks(110));
   EXPECT_EQ(pc::PeekD(kBiosDataSeg, pc::kBdaTickCount) - before, 2u);
+}
+
+TEST(Timer, AHeldClockStandsStillAndGoesOnFromWhereItStopped) {
+  pc::Reset({.time = pc::TimeMode::Real});
+  pc::HoldClock(true);
+  const pc::Ticks held = pc::Now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  EXPECT_EQ(pc::Now(), held);
+  const std::uint32_t ticks = pc::PeekD(kBiosDataSeg, pc::kBdaTickCount);
+  pc::SafePoint();
+  EXPECT_EQ(pc::PeekD(kBiosDataSeg, pc::kBdaTickCount), ticks);
+  pc::HoldClock(false);
+  // The 80 ms held are not counted; a slow machine may add a little of its own.
+  EXPECT_GE(pc::Now(), held);
+  EXPECT_LT(pc::Now(), held + pc::MillisecondsToTicks(25));
 }
 
 TEST(Ports, SpeakerGateAndChannelTwoReachTheSoundListener) {

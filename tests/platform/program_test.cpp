@@ -27,6 +27,7 @@ const pc::ProgramInfo kCalc{
     .prints = true,
     .printer_environment = "CALC_PRINTER",
     .value_options = {{.name = "--report", .value = "FILE", .help = "the report to write"}},
+    .icon_png = {},
 };
 const pc::ProgramInfo kGame{
     .name = "game",
@@ -38,6 +39,7 @@ const pc::ProgramInfo kGame{
     .prints = false,
     .printer_environment = "",
     .value_options = {},
+    .icon_png = {},
 };
 
 std::optional<pc::HostOptions> Parse(std::vector<std::string> argv,

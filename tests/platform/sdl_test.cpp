@@ -1,8 +1,12 @@
 // The window's arithmetic and its keyboard, without opening a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/sdl/layout.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_front_end.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -69,6 +73,78 @@ TEST(WindowKeys, UsKeyboardGivesBiosKeyWords) {
     EXPECT_EQ(KeyWordOfSdl(c.scancode, c.mods), c.word);
   }
   EXPECT_EQ(ShiftFlagsOfSdl(KMOD_LSHIFT | KMOD_LCTRL), 0x06);
+}
+
+TEST(WindowKeys, LayoutCharactersComeWithTheKeysUsScanCode) {
+  const struct {
+    unsigned x11_keycode;  // the physical key as the X server names it
+    SDL_Scancode scancode;
+    char32_t ch;  // what the layout typed on it
+    std::uint16_t word;
+  } cases[] = {
+      {29, SDL_SCANCODE_Y, U'z', 0x157A},               // German: z on the US Y key
+      {47, SDL_SCANCODE_SEMICOLON, U'\u00F6', 0x2794},  // ö is 94h
+      {24, SDL_SCANCODE_Q, U'@', 0x1040},               // AltGr-Q
+      {94, SDL_SCANCODE_NONUSBACKSLASH, U'<', 0x563C},
+      {38, SDL_SCANCODE_A, U'A', 0x1E41},          // the US layout as before
+      {47, SDL_SCANCODE_SEMICOLON, U'\u0153', 0},  // œ: not in code page 437
+      {23, SDL_SCANCODE_TAB, U'\t', 0},            // control characters are keys
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << SDL_GetScancodeName(c.scancode));
+    const std::uint8_t scan = ScanCodeOfX11Key(c.x11_keycode);
+    EXPECT_EQ(KeyWordOfText(scan, c.ch), c.word);
+    if (c.word != 0 && TypesText(c.scancode)) {
+      EXPECT_EQ(UsScanCode(c.scancode), scan);
+    }
+  }
+  // Keys without characters stay as they were, whatever the layout.
+  for (const SDL_Scancode sc : {SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN, SDL_SCANCODE_LEFT,
+                                SDL_SCANCODE_F1, SDL_SCANCODE_KP_1}) {
+    EXPECT_FALSE(TypesText(sc)) << SDL_GetScancodeName(sc);
+  }
+  EXPECT_EQ(ScanCodeOfX11Key(8), 0);  // below the first key
+}
+
+TEST(WindowKeys, CtrlAndAltTakeTheLetterTheLayoutPutsOnTheKey) {
+  // German: the US Y key is Z, so Alt with it is Alt-Z (2C00h) and Ctrl Ctrl-Z.
+  EXPECT_EQ(KeyWordOfSdl(SDL_SCANCODE_Y, KMOD_LALT, SDLK_z), 0x2C00);
+  EXPECT_EQ(KeyWordOfSdl(SDL_SCANCODE_Y, KMOD_LCTRL, SDLK_z), 0x2C1A);
+  EXPECT_EQ(KeyWordOfSdl(SDL_SCANCODE_S, KMOD_LALT, SDLK_s), 0x1F00);
+  // Keys that are not letters on the layout keep their place.
+  EXPECT_EQ(KeyWordOfSdl(SDL_SCANCODE_1, KMOD_LALT, SDLK_1),
+            KeyWordOfSdl(SDL_SCANCODE_1, KMOD_LALT));
+}
+
+TEST(WindowScreenshot, SharpScalingRepeatsWholePixelsAndBlendsOnlyTheRest) {
+  // Two columns, black and white, two rows: at 4 x 5 each column is two
+  // pixels wide, and of the five rows (2.5 each) only the middle one blends.
+  pc::Frame frame{2, 2, {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF}};
+  const pc::Frame out = ScaleSharp(frame, 4, 5);
+  ASSERT_EQ(out.pixels.size(), 20u);
+  for (int y = 0; y < 5; ++y) {
+    EXPECT_EQ(out.pixels[y * 4 + 0], 0x000000u);
+    EXPECT_EQ(out.pixels[y * 4 + 1], 0x000000u);
+    EXPECT_EQ(out.pixels[y * 4 + 2], 0xFFFFFFu);
+    EXPECT_EQ(out.pixels[y * 4 + 3], 0xFFFFFFu);
+  }
+  pc::Frame rows{1, 2, {0x000000, 0xFFFFFF}};
+  const pc::Frame tall = ScaleSharp(rows, 1, 5);
+  EXPECT_EQ(tall.pixels, (std::vector<std::uint32_t>{0, 0, 0x808080, 0xFFFFFF, 0xFFFFFF}));
+}
+
+TEST(WindowScreenshot, BothPicturesAreSavedAndASecondShotGetsANameOfItsOwn) {
+  testsupport::TempDir dir("shots");
+  pc::Frame frame{640, 200, std::vector<std::uint32_t>(640 * 200, 0x123456)};
+  const auto first = SaveScreenshot(dir.Path(), "game", frame, PictureAspect(false));
+  const auto second = SaveScreenshot(dir.Path(), "game", frame, PictureAspect(false));
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second);
+  const std::vector<std::string> names = dir.Names();
+  ASSERT_EQ(names.size(), 4u);
+  const std::string raw = first->stem().string() + "-raw.png";
+  EXPECT_NE(std::find(names.begin(), names.end(), raw), names.end());
+  EXPECT_FALSE(SaveScreenshot(dir.Path() / "missing", "game", frame, PictureAspect(false)));
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 // What the terminal sends, decoded into PC keys and mouse reports; PC colours
-// on terminals of each depth.
+// on terminals of each depth and none; where the screen goes on terminals of
+// each size; the wheel.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/host/wheel.h"
+#include "platform/keys.h"
+#include "platform/machine.h"
 #include "platform/terminal/decode.h"
+#include "platform/terminal/glyphs.h"
 #include "platform/terminal/palette.h"
 #include "platform/terminal/terminal_front_end.h"
+#include "platform/terminal/viewport.h"
 
 namespace {
 
@@ -72,13 +78,115 @@ TEST(TerminalDecoder, AnUnfinishedSequenceWaitsForMoreBytes) {
 
 TEST(TerminalDecoder, SgrMouseReportsTrackButtonsAndPosition) {
   Decoder d;
-  d.Feed("\x1b[<0;10;5M\x1b[<32;12;6M\x1b[<0;12;6m\x1b[<2;1;1M\x1b[<64;3;3M");
+  d.Feed("\x1b[<0;10;5M\x1b[<32;12;6M\x1b[<0;12;6m\x1b[<2;1;1M");
   const auto events = d.Take();
-  ASSERT_EQ(events.size(), 4u);  // the wheel is not a button of the PC's mouse
+  ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].mouse, (MouseEvent{9, 4, 1}));
   EXPECT_EQ(events[1].mouse, (MouseEvent{11, 5, 1}));
   EXPECT_EQ(events[2].mouse, (MouseEvent{11, 5, 0}));
   EXPECT_EQ(events[3].mouse, (MouseEvent{0, 0, 2}));
+}
+
+TEST(TerminalDecoder, TheWheelTurnsInNotchesAndPressesNoButton) {
+  Decoder d;
+  // Away, towards, its release (nothing), a tilt (nothing), then a click.
+  d.Feed("\x1b[<64;3;4M\x1b[<65;5;6M\x1b[<65;5;6m\x1b[<66;5;6M\x1b[<0;1;1M");
+  const auto events = d.Take();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].kind, Event::Kind::Wheel);
+  EXPECT_EQ(events[0].notches, -1);
+  EXPECT_EQ(events[0].mouse, (MouseEvent{2, 3, 0}));
+  EXPECT_EQ(events[1].notches, 1);
+  EXPECT_EQ(events[2].kind, Event::Kind::Mouse);
+  EXPECT_EQ(events[2].mouse.buttons, 1);
+}
+
+// Broken characters and sequences cost only their own bytes; numbers no
+// terminal sends end their sequence without a key.
+TEST(TerminalDecoder, BrokenOrOversizedInputNeverSwallowsWhatFollows) {
+  const struct {
+    std::string bytes;
+    std::vector<std::uint16_t> words;
+  } cases[] = {
+      {"\xc3\x1b[A", {pc::kKeyUp}},
+      {"\xff\xff"
+       "ab",
+       {0x1E61, 0x3062}},
+      {"\xe2\x94"
+       "a",
+       {0x1E61}},  // a character cut short
+      {"\xc0\xaf"
+       "a",
+       {0x1E61}},  // an overlong '/'
+      {"\xed\xa0\x80"
+       "a",
+       {0x1E61}},  // a surrogate
+      {"\x1b\xff"
+       "a",
+       {pc::kKeyEsc, 0x1E61}},
+      {"\x1b[9999999999~a", {0x1E61}},
+      {"\x1b[1;99999999999C"
+       "a",
+       {0x1E61}},
+      {"\x1b[" + std::string(100, '1') + "~a", {0x1E61}},
+      {"\x1b[12\r", {0x1C0D}},  // a sequence broken off by a control byte
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    EXPECT_EQ(Words(c.bytes), c.words);
+  }
+  // The same when the bytes come one at a time.
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    Decoder d;
+    for (const char b : c.bytes) {
+      d.Feed(std::string_view(&b, 1));
+    }
+    d.Flush();
+    std::vector<std::uint16_t> words;
+    for (const Event& e : d.Take()) {
+      words.push_back(KeyWordOf(e.key));
+    }
+    EXPECT_EQ(words, c.words);
+  }
+  Decoder d;
+  d.Feed("\x1b[<0;300000000;5M\x1b[<0;5;70000M");
+  EXPECT_TRUE(d.Take().empty());
+}
+
+TEST(TerminalDecoder, APasteIsTextEvenWhereItLooksLikeKeys) {
+  // Esc inside the paste is dropped, so "[B" is typed; CR LF is one Enter;
+  // after the end mark Esc [ B is Down again. The end mark may come in pieces.
+  Decoder d;
+  d.Feed("\x1b[200~a\x1b[B\r\n\tb\x1b[2");
+  d.Feed("01~\x1b[B");
+  std::vector<std::uint16_t> words;
+  for (const Event& e : d.Take()) {
+    words.push_back(KeyWordOf(e.key));
+  }
+  EXPECT_EQ(words, (std::vector<std::uint16_t>{0x1E61, 0x1A5B, 0x3042, 0x1C0D, 0x0F09, 0x3062,
+                                               pc::kKeyDown}));
+  // A quiet moment inside the end mark does not leave the decoder pasting.
+  d.Feed("\x1b[200~a\x1b[20");
+  d.Flush();
+  d.Feed("1~\x1b[B");
+  words.clear();
+  for (const Event& e : d.Take()) {
+    words.push_back(KeyWordOf(e.key));
+  }
+  EXPECT_EQ(words, (std::vector<std::uint16_t>{0x1E61, pc::kKeyDown}));
+}
+
+TEST(TerminalDecoder, SingleByteLocalesDropOnlyBytesTheyLack) {
+  // The test runs in the C locale, which has no characters beyond ASCII.
+  Decoder d(InputEncoding::LocaleBytes);
+  d.Feed("\xe9\xc3\x1b[Aa");
+  d.Flush();
+  std::vector<std::uint16_t> words;
+  for (const Event& e : d.Take()) {
+    words.push_back(KeyWordOf(e.key));
+  }
+  EXPECT_EQ(words, (std::vector<std::uint16_t>{pc::kKeyUp, 0x1E61}));
 }
 
 TEST(TerminalPalette, AttributesMapToTheNearestColoursTheTerminalHas) {
@@ -91,6 +199,134 @@ TEST(TerminalPalette, AttributesMapToTheNearestColoursTheTerminalHas) {
   EXPECT_EQ(deep.foreground, 231);  // white
   EXPECT_EQ(deep.background, Nearest256(0x0000AA));
   EXPECT_EQ(Nearest256(0xAA5500), 130);  // brown: 175, 95, 0
+  EXPECT_EQ(MapAttribute(0x1E, ColourDepth::Direct), (TerminalColours{0xFFFF55, 0x0000AA, false}));
+  EXPECT_EQ(MapAttribute(0x86, ColourDepth::Direct), (TerminalColours{0xAA5500, 0x555555, false}));
+}
+
+TEST(TerminalPalette, WithoutColoursHighlightsStayApart) {
+  const struct {
+    std::uint8_t attribute;
+    MonoLook look;
+  } cases[] = {
+      {0x07, {}},                                    // plain text
+      {0x0F, {.bold = true}},                        // bright text
+      {0x70, {.reverse = true}},                     // a dialog
+      {0x74, {.reverse = true}},                     // the focused menu item ...
+      {0x30, {}},                                    // ... and the others
+      {0x7E, {.underline = true, .reverse = true}},  // a hot key in a dialog
+      {0x4B, {.bold = true}},                        // the title on the desktop
+      {0x44, {.blank = true}},                       // a block in its own colour
+      {0x77, {.blank = true, .reverse = true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    EXPECT_EQ(MonoAttribute(c.attribute), c.look);
+  }
+}
+
+TEST(TerminalGlyphs, FramesBlocksAndArrowsHaveLineDrawingStandIns) {
+  EXPECT_EQ(LineDrawingFor(U'═'), 'q');
+  EXPECT_EQ(LineDrawingFor(U'╔'), 'l');
+  EXPECT_EQ(LineDrawingFor(U'█'), '0');
+  EXPECT_EQ(LineDrawingFor(U'▒'), 'a');
+  EXPECT_EQ(LineDrawingFor(U'↑'), '-');
+  EXPECT_EQ(LineDrawingFor(U'é'), std::nullopt);
+}
+
+// A screen of `rows` rows of 80 cells of one kind, with text written on it.
+struct TestScreen {
+  explicit TestScreen(int rows = 25) : cells(static_cast<std::size_t>(rows) * 160) {
+    for (std::size_t i = 0; i < cells.size(); i += 2) {
+      cells[i] = 0xDB;
+      cells[i + 1] = 0x44;
+    }
+  }
+  void Write(int row, int col, std::string_view text, std::uint8_t attribute = 0x4B) {
+    for (const char c : text) {
+      const std::size_t at = static_cast<std::size_t>((row * 80 + col++) * 2);
+      cells[at] = static_cast<std::uint8_t>(c);
+      cells[at + 1] = attribute;
+    }
+  }
+  std::span<const std::uint8_t> Row(int row) const {
+    return std::span(cells).subspan(static_cast<std::size_t>(row) * 160, 160);
+  }
+  std::vector<std::uint8_t> cells;
+};
+
+TEST(TerminalViewport, TheTitleRowIsTextOnOneRepeatedCell) {
+  TestScreen s;
+  s.Write(0, 1, "Vistrel");
+  s.Write(0, 70, "Ledgerly ");
+  EXPECT_EQ(TitleOfRow(s.Row(0)), "Vistrel - Ledgerly");
+  EXPECT_EQ(TitleOfRow(s.Row(1)), "");  // nothing written
+  s.Write(0, 40, "\xC4");               // a line is not text
+  EXPECT_EQ(TitleOfRow(s.Row(0)), "");
+  s.Write(1, 1, "Vistrel");
+  s.Write(1, 70, "Ledgerly", 0x4E);  // text in two colours is not a title
+  EXPECT_EQ(TitleOfRow(s.Row(1)), "");
+}
+
+TEST(TerminalViewport, AShortTerminalLeavesOutTheRowThatHoldsLess) {
+  TestScreen framed;
+  framed.Write(0, 1, "Vistrel");
+  framed.Write(24, 1, "Help for the item", 0x0C);
+  TestScreen start_page;  // both rows of one cell repeated: the top goes
+  TestScreen busy_top;
+  busy_top.Write(0, 10, "\xC4\xC4 a box over the title row");
+  const struct {
+    const char* name;
+    const TestScreen& screen;
+    int lines, cols;
+    std::optional<ScreenPlacement> placement;
+  } cases[] = {
+      {"fits", framed, 25, 80, ScreenPlacement{0, 25, 0, 0}},
+      {"larger", framed, 43, 132, ScreenPlacement{0, 25, 9, 26}},
+      {"title row", framed, 24, 80, ScreenPlacement{1, 24, 0, 0}},
+      {"start page", start_page, 24, 80, ScreenPlacement{1, 24, 0, 0}},
+      {"busy top", busy_top, 24, 80, ScreenPlacement{0, 24, 0, 0}},
+      {"short and wide", framed, 24, 100, ScreenPlacement{1, 24, 0, 10}},
+      {"two rows short", framed, 23, 80, std::nullopt},
+      {"narrow", framed, 25, 79, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PlaceScreen(c.screen.cells, 80, 25, c.lines, c.cols), c.placement);
+  }
+}
+
+TEST(TerminalViewport, TheNoticeWrapsAtBlanksOrTakesAShorterText) {
+  const std::string texts[] = {"ledgerly needs a terminal of at least 80x24.", "Needs 80x24.",
+                               "80x24"};
+  EXPECT_EQ(FitNotice(texts, 60, 20),
+            (std::vector<std::string>{"ledgerly needs a terminal of at least 80x24."}));
+  EXPECT_EQ(FitNotice(texts, 20, 3),
+            (std::vector<std::string>{"ledgerly needs a", "terminal of at least", "80x24."}));
+  EXPECT_EQ(FitNotice(texts, 20, 2), (std::vector<std::string>{"Needs 80x24."}));
+  EXPECT_EQ(FitNotice(texts, 5, 1), (std::vector<std::string>{"80x24"}));
+  EXPECT_TRUE(FitNotice(texts, 4, 10).empty());  // never a word cut in two
+  EXPECT_TRUE(FitNotice(texts, 0, 0).empty());
+}
+
+TEST(Wheel, ANotchGivesThreeArrowKeysInProgramsThatScroll) {
+  pc::Reset();
+  pc::ResetWheel();
+  pc::TurnWheel(1);
+  EXPECT_TRUE(pc::KeyBufferEmpty());  // not asked for
+  pc::Wheel().scrolls = true;
+  pc::TurnWheel(1);
+  pc::TurnWheel(-1);
+  std::vector<std::uint16_t> keys;
+  while (!pc::KeyBufferEmpty()) {
+    pc::Regs r;
+    pc::Interrupt(0x16, r);
+    keys.push_back(r.ax);
+  }
+  EXPECT_EQ(keys, (std::vector<std::uint16_t>{pc::kKeyDown, pc::kKeyDown, pc::kKeyDown, pc::kKeyUp,
+                                              pc::kKeyUp, pc::kKeyUp}));
+  pc::TurnWheel(-2'000'000'000);  // a spin faster than the program reads fills the buffer
+  EXPECT_FALSE(pc::KeyBufferEmpty());
+  pc::ResetWheel();
 }
 
 }  // namespace

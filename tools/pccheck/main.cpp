@@ -140,6 +140,7 @@ const pc::ProgramInfo kInfo{
     .prints = false,
     .printer_environment = "",
     .value_options = {},
+    .icon_png = {},
 };
 
 }  // namespace

@@ -7,6 +7,9 @@ start_tmux() {
   command -v tmux >/dev/null || stop "tmux is missing"
   socket="$work/tmux.sock"
   at_exit 't kill-server 2>/dev/null || true'
+  # The server stays when a script ends its last session, so that the next
+  # new-session never meets a server on its way out.
+  t start-server \; set-option -g exit-empty off
 }
 t() { tmux -S "$socket" "$@"; }
 screen() { t capture-pane -t run -p; }

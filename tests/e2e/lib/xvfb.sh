@@ -2,9 +2,12 @@
 #   start_xvfb              Xvfb on a free display and DISPLAY exported, the
 #                           display and $program ended at exit; SDL gets no
 #                           sound device unless the script chose one in
-#                           SDL_AUDIODRIVER
+#                           SDL_AUDIODRIVER; HOME is $work/home, so the
+#                           programs' settings start empty, and screenshots
+#                           go to its Pictures directory, $pictures
 #   find_window NAME        the mapped window of that title, in $window
-#   shows DIR PICTURE       whether the window shows PICTURE
+#   shows DIR PICTURE       whether the window shows PICTURE (its screenshots
+#                           are saved in DIR)
 #   ends_within SECONDS     whether $program ends in time
 start_xvfb() {
   local tool
@@ -22,6 +25,10 @@ start_xvfb() {
   # The X and D-Bus libraries SDL loads keep some memory to the end of the
   # process; leak checking is for our code and the unit tests do it.
   export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+  export HOME=$work/home
+  unset XDG_CONFIG_HOME
+  pictures=$HOME/Pictures
+  mkdir -p "$pictures"
 }
 
 find_window() {
@@ -33,16 +40,16 @@ find_window() {
   stop "no window appeared"
 }
 
-# shows DIR PICTURE: presses PrintScreen until the screenshot the program saves
-# in DIR equals PICTURE (a headless run's shot of the same screen), up to 20 s
-# for slow builds; false if it never does.
+# shows DIR PICTURE: presses PrintScreen until the raw screenshot the program
+# saves in DIR equals PICTURE (a headless run's shot of the same screen), up to
+# 20 s for slow builds; false if it never does.
 shows() {
   local dir=$1 picture=$2 shot
   for _ in $(seq 40); do
-    rm -f "$dir"/screenshot-*.png
+    rm -f "$dir"/*.png
     xdotool key Print
-    for _ in $(seq 10); do ls "$dir"/screenshot-*.png >/dev/null 2>&1 && break; sleep 0.1; done
-    shot=$(ls "$dir"/screenshot-*.png 2>/dev/null | head -n 1)
+    for _ in $(seq 10); do ls "$dir"/*-raw.png >/dev/null 2>&1 && break; sleep 0.1; done
+    shot=$(ls "$dir"/*-raw.png 2>/dev/null | head -n 1)
     [ -n "$shot" ] && cmp -s "$shot" "$picture" && return 0
     sleep 0.4
   done
