@@ -11,11 +11,11 @@
 
 #include "platform/bios/font.h"
 #include "platform/host/console_out.h"
-#include "platform/host/cp437.h"
 #include "platform/host/keyboard.h"
 #include "platform/host/signals.h"
 #include "platform/host/wheel.h"
 #include "platform/keys.h"
+#include "platform/machine/cp437.h"
 #include "platform/program.h"
 #include "platform/sdl/icon.h"
 #include "platform/sdl/overlay.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/cp437.h"
 #include "platform/host/keyboard.h"
+#include "platform/machine/cp437.h"
 #include "platform/terminal/decode.h"
 
 namespace {
