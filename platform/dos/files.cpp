@@ -302,6 +302,34 @@ Result Create(std::string_view path, std::uint8_t attributes) {
       Ignore::NotAllowed);
 }
 
+Result CreateNew(std::string_view path, std::uint8_t attributes) {
+  if (IsPrinterName(path)) {
+    return Result{0, kFileExists};
+  }
+  const std::optional<std::uint16_t> slot = FreeSlot();
+  if (!slot) {
+    return Result{0, kTooManyOpenFiles};
+  }
+  const std::string resolved = ResolveCase(path);
+  const mode_t mode = (attributes & kAttrReadOnly) != 0 ? kCreateReadOnlyMode : kCreateMode;
+  return RunGuarded(
+      Unit::Disk, Operation::Other,
+      [&]() -> Result {
+        if (const int e = TakeFault(Fault::On::Create, path)) {
+          return Result{0, PathErrorOf(e, resolved)};
+        }
+        UniqueFd fd = OpenHost(resolved, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+        if (!fd.valid()) {
+          // O_EXCL fails on any name that is taken, a dangling link included.
+          return Result{0, errno == EEXIST ? kFileExists : PathErrorOf(errno, resolved)};
+        }
+        Install(*slot, Kind::File, Access::ReadWrite, std::string(path), kFileNotWritten,
+                std::move(fd));
+        return Result{*slot, kOk};
+      },
+      Ignore::NotAllowed);
+}
+
 Result Read(std::uint16_t handle, std::span<std::uint8_t> into) {
   Handle* h = Find(handle);
   if (h == nullptr) {
@@ -324,9 +352,15 @@ Result Write(std::uint16_t handle, std::span<const std::uint8_t> bytes) {
   }
   const auto all = static_cast<std::uint32_t>(bytes.size());
   switch (h->kind) {
-    case Kind::Console:
-      ConsoleWrite(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    case Kind::Console: {
+      const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      if (handle == kStdErr) {
+        ErrorWrite(text);
+      } else {
+        ConsoleWrite(text);
+      }
       return Result{all, kOk};
+    }
     case Kind::Printer:
       return WritePrinter(*h, bytes);
     case Kind::File:

@@ -33,6 +33,8 @@ void EndConsole() {
   FlushConsole();
   Write(g_console.converter.Finish());
   g_console = ConsoleState{};
+  const std::string errors = TakeErrors();
+  std::fwrite(errors.data(), 1, errors.size(), stderr);
 }
 
 }  // namespace pc

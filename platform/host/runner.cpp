@@ -47,6 +47,17 @@ std::optional<fs::path> DefaultGameDirectory(const ProgramInfo& info) {
   return std::nullopt;
 }
 
+// The program's own files that are no user's document.
+std::string DefaultStateDirectory(const ProgramInfo& info) {
+  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg != nullptr && *xdg == '/') {
+    return (fs::path(xdg) / info.name).string();
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+    return (fs::path(home) / ".local" / "state" / info.name).string();
+  }
+  return {};
+}
+
 // The game directory becomes the current directory; the data installed next
 // to the program is where DOS looks for data files not found there.
 bool EnterGameDirectory(const ProgramInfo& info, const HostOptions& options, std::string& error) {
@@ -141,6 +152,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
                         : printer_environment != nullptr ? printer_environment
                                                          : "");
   if (game_directory) dos::SetDataDirectory(InstalledDataDirectory(info));
+  dos::SetStateDirectory(DefaultStateDirectory(info));
   if (recording) {
     SetSoundListener([&recording](const SoundEvent& event) { recording->OnSound(event); });
   }

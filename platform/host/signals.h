@@ -11,5 +11,8 @@ void ReleaseQuitSignals();
 int TakeQuitSignal();
 // For a front end that finds its terminal gone.
 void NoteQuitSignal(int signal);
+// Hands a signal that came to the program: SIGINT as Ctrl-C, the others to
+// its quit path. Called where the front end waits.
+void DeliverQuitSignal();
 
 }  // namespace pc

@@ -445,9 +445,7 @@ void SdlFrontEnd::Idle(Ticks until) {
     }
   }
   if (buttons_.NextRelease()) SetMouseButtons(buttons_.Buttons(Now()));
-  if (const int signal = TakeQuitSignal(); signal != 0) {
-    RequestQuit(QuitReason::Signal, 128 + signal);
-  }
+  DeliverQuitSignal();
 }
 
 }  // namespace pc::sdl
