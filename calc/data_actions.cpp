@@ -91,7 +91,7 @@ textui::KeyCode SaveDataFile() {
   const textui::KeyCode key = DataFileDialog(kSaveTitle);
   if (key == pc::kKeyEnter) {
     textui::SetPlaceholderFile(App().DataFileName);
-    WriteDataFile(App().CurrentDir, App().DataFileName);
+    if (WriteDataFile(App().CurrentDir, App().DataFileName)) App().Unsaved = false;
   }
   return key;
 }
@@ -100,7 +100,10 @@ textui::KeyCode LoadDataFile() {
   const textui::KeyCode key = DataFileDialog(kLoadTitle);
   if (key == pc::kKeyEnter) {
     textui::SetPlaceholderFile(App().DataFileName);
-    if (ReadDataFile(App().CurrentDir, App().DataFileName)) App().DataChanged = false;
+    if (ReadDataFile(App().CurrentDir, App().DataFileName)) {
+      App().DataChanged = false;
+      App().Unsaved = false;
+    }
   }
   return key;
 }
