@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in a window under Xvfb, as a player meets it: through the title and
 # the notices, a new game, a few moves, quit with Esc and Y; a second run ended
-# by SIGTERM. Both end with status 0 and the high scores saved.
+# by SIGTERM. Both save the high scores; the first ends with status 0, the
+# second with 143 (128 + SIGTERM).
 set -eu
 source "$(dirname "$0")/lib/common.sh" "$@"
 start_xvfb
@@ -51,6 +52,6 @@ echo "played and quit"
 rm -f "$work/game/ZANDOLE.CFG"
 start_game
 kill -TERM "$program"
-expect_status 0
+expect_status 143
 echo "ended by SIGTERM through the game's exit"
 finish
