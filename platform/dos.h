@@ -147,6 +147,7 @@ struct Fault {
   int host_errno = 0;
   int count = 1;              // how many calls fail; -1 = all
   std::string path_contains;  // empty = any file
+  int skip = 0;               // matching calls that succeed before the first failure
 };
 void InjectFault(const Fault& fault);
 void ClearFaults();

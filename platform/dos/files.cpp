@@ -475,6 +475,11 @@ Result GetDeviceInfo(std::uint16_t handle) {
     return Result{0, kInvalidHandle};
   }
   if (h->kind == Kind::File) {
+    // A host device opened by its path is a character device to DOS too.
+    struct stat st {};
+    if (::fstat(h->fd.get(), &st) == 0 && S_ISCHR(st.st_mode)) {
+      return Result{kDevIsDevice, kOk};
+    }
     return Result{static_cast<std::uint32_t>(CurrentDrive() | (h->written ? 0 : kFileNotWritten)),
                   kOk};
   }
