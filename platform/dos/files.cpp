@@ -140,25 +140,33 @@ UniqueFd OpenHost(const std::string& path, int flags, mode_t mode = 0) {
 }
 
 // A finished print job that did not reach its destination fails as a
-// device write fault; retrying cannot bring back a job that is gone.
+// device write fault; retrying cannot bring back a job that is gone. A
+// destination still at work is a printer that is not ready: the critical
+// error handler may wait for it (retry) or give the job up.
 Result EndPrinterJob() {
   bool failed = false;
-  return RunGuarded(Unit::Device, Operation::Write, [&failed]() -> Result {
-    failed = failed || !FinishPrintJob();
-    return Result{0, failed ? kWriteFault : kOk};
+  const Result result = RunGuarded(Unit::Device, Operation::Write, [&failed]() -> Result {
+    const JobEnd end = failed ? JobEnd::Failed : FinishPrintJob();
+    failed = end == JobEnd::Failed;
+    return Result{0, end == JobEnd::Busy ? kNotReady : failed ? kWriteFault : kOk};
   });
+  if (result.error == kNotReady) AbandonPrintJob();
+  return result;
 }
 
 Result WritePrinter(const Handle& h, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
-  return RunGuarded(Unit::Device, Operation::Write, [&]() -> Result {
+  const Result result = RunGuarded(Unit::Device, Operation::Write, [&]() -> Result {
     if (TakeFault(Fault::On::Write, h.path) != 0) {
       return Result{static_cast<std::uint32_t>(done), kWriteFault};
     }
     const PrintOutcome outcome = PrintBytes(bytes.subspan(done));
     done += outcome.written;
-    return Result{static_cast<std::uint32_t>(done), outcome.ok ? kOk : kWriteFault};
+    const std::uint16_t error = outcome.busy ? kNotReady : outcome.ok ? kOk : kWriteFault;
+    return Result{static_cast<std::uint32_t>(done), error};
   });
+  if (result.error == kNotReady) AbandonPrintJob();
+  return result;
 }
 
 // DOS truncates a file at its position when asked to write no bytes.
