@@ -134,6 +134,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
       return kExitHostFailure;
     }
   }
+  std::error_code ec;
+  const std::string started_in = fs::current_path(ec).string();
   const bool game_directory = !info.data_directory.empty();
   if (game_directory && !EnterGameDirectory(info, options, error)) {
     Report(info, error);
@@ -144,7 +146,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   config.time = headless ? TimeMode::Virtual : TimeMode::Real;
   config.seconds_of_day = options.clock.value_or(headless ? 0 : HostSecondsOfDay());
   Reset(config);
-  InstallShellStandIn();
+  InstallShellStandIn(started_in);
   const char* printer_environment =
       info.printer_environment.empty() ? nullptr
                                        : std::getenv(std::string(info.printer_environment).c_str());
