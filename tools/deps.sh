@@ -8,7 +8,7 @@ LISTED_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libncurses-dev libadplug-dev libpng-dev
 )
-TEST_PACKAGES=(tmux xvfb xauth xdotool groff-base mandoc dpkg-dev)
+TEST_PACKAGES=(tmux xvfb xauth xdotool x11-utils groff-base mandoc dpkg-dev)
 
 deps_missing() {
   local missing=() p

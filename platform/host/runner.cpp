@@ -17,6 +17,7 @@
 #include "platform/host/printer.h"
 #include "platform/program.h"
 #include "platform/program/command_line.h"
+#include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "platform/terminal/terminal_front_end.h"
 
@@ -182,7 +183,12 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   SetSoundListener(nullptr);
   // The terminal and the window are given back before anything more is printed.
   front_end.reset();
-  EndConsole();
+  const std::string printed = EndConsole();
+  // Started from a desktop menu, nobody would read why the program ended.
+  if (options.front_end == FrontEndKind::Window && status != 0 && !printed.empty() &&
+      !sdl::HasTerminal()) {
+    sdl::ShowErrorBox(std::string(info.name), printed);
+  }
   EndPrintJob();
   SyncShellBlock();
   if (recording && !recording->Finish(Now())) {
