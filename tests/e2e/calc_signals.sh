@@ -2,7 +2,8 @@
 # ledgerly in a real terminal (tmux) asked to end by the host: Ctrl-C asks as
 # Quit does, on the entry screen too; SIGTERM with figures typed keeps them
 # in a recovery file, says where on standard error and ends with 143; the
-# next start offers to load them.
+# next start offers to load them. A printer command that never ends leaves
+# the program deaf to none of it.
 set -eu
 source "$(dirname "$0")/lib/common.sh" "$@"
 start_tmux
@@ -14,6 +15,7 @@ run_ledgerly() {
   rm -f "$work/pid" "$work/err.txt"
   t new-session -d -s run -x 100 -y 30 \
     "trap '' INT; exec 3<&0; XDG_STATE_HOME='$XDG_STATE_HOME' TERM=xterm-256color \
+LEDGERLY_PRINTER='|$work/stuck' \
 $ledgerly --terminal <&3 2>'$work/err.txt' & echo \$! >'$work/pid'; wait \$!; \
 echo \"EXIT=\$?\"; sleep 30"
   wait_for "PRESS SPACE OR RIGHT MOUSE BUTTON"
@@ -21,6 +23,9 @@ echo \"EXIT=\$?\"; sleep 30"
   wait_for "NOTICE"
   t send-keys -t run Space
 }
+
+printf '#!/bin/sh\necho $$ >"%s/printer.pid"\nexec sleep 1000\n' "$work" >"$work/stuck"
+chmod +x "$work/stuck"
 
 run_ledgerly
 wait_for "Chart your personal wealth"
@@ -56,6 +61,24 @@ t send-keys -t run Enter
 wait_for "Your data has changed."
 t send-keys -t run n
 wait_for "EXIT=0"
+t kill-session -t run
+
+# Printing to a command that never ends: the printing box stays, SIGTERM
+# still ends the program, and the command goes with it.
+run_ledgerly
+wait_for "Chart your personal wealth"
+t send-keys -t run n
+wait_for "F5 Print"
+t send-keys -t run F5
+wait_for "Where do you want to print the report?"
+t send-keys -t run p
+wait_for "Get printer ready."
+t send-keys -t run o
+wait_for "Printing Ledgerly Report."
+for _ in $(seq 100); do [ -s "$work/printer.pid" ] && break; sleep 0.1; done
+kill -TERM "$(cat "$work/pid")"
+wait_for "EXIT=143"
+kill -0 "$(cat "$work/printer.pid")" 2>/dev/null && fail "the printer command still runs"
 t kill-session -t run
 
 # Nothing changed: Ctrl-C asks the plain quit question, and Yes ends the run.
