@@ -242,11 +242,11 @@ class QuietStderr {
 
 void SdlFrontEnd::OpenAudio() {
   bool opened = false;
-  SDL_AudioSpec want{};
   {
     const QuietStderr quiet;
     opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (opened) {
+      SDL_AudioSpec want{};
       want.freq = audio::kSampleRate;
       want.format = AUDIO_S16SYS;
       want.channels = 1;
