@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "calc/app_state.h"
 #include "calc/main_menu.h"
@@ -123,7 +124,14 @@ void AskToQuit() {
   AppState& app = App();
   if (app.QuitAsked) return;
   app.QuitAsked = true;
+  // The boxes come over whatever screen is open, which keeps its buttons.
+  const textui::ButtonState buttons = textui::Buttons();
+  const textui::Rect box = textui::MessageBoxes().BoxRect;
+  textui::BoxSave under = std::move(textui::MessageBoxes().boxSave);
   const int result = Quit();
+  textui::MessageBoxes().boxSave = std::move(under);
+  textui::MessageBoxes().BoxRect = box;
+  textui::Buttons() = buttons;
   app.QuitAsked = false;
   if (result != kResultQuit) return;
   LeaveProgram();
