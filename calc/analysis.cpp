@@ -67,6 +67,7 @@ void AppendLines(TextBuffer& buffer, std::initializer_list<std::string_view> lin
 }
 
 void HowYouStand(TextBuffer& buffer, const Totals& t, int width) {
+  const bool known = NetWorthKnown(t);
   AppendLine(buffer, "");
   AppendLine(buffer, Heading("How You Stand"));
   AppendBlankLines(buffer, 2);
@@ -78,10 +79,12 @@ void HowYouStand(TextBuffer& buffer, const Totals& t, int width) {
   AppendLine(buffer, "");
   AppendLine(buffer, Highlighted("Your total liabilities are: $" + FormatMoney(t.liabilities)));
   AppendLine(buffer, "");
-  AppendLine(buffer, Highlighted("Your net worth, then, is:   $" + FormatMoney(t.net_worth)));
+  AppendLine(buffer, Highlighted("Your net worth, then, is:   $" + NetWorthText(t)));
   AppendLine(buffer, "");
   AppendLine(buffer, Separator(width));
-  if (IsNegative(t.net_worth)) {
+  if (!known) {
+    AppendLine(buffer, "Your figures are too large to tell what your net worth is.");
+  } else if (IsNegative(t.net_worth)) {
     AppendLine(buffer, "Your net worth is negative; this means you owe more than you own!");
   } else if (IsZero(t.net_worth)) {
     AppendLine(buffer, "Your net worth is zero; your debts exactly balance your assets.");
@@ -99,6 +102,10 @@ void HowYouStand(TextBuffer& buffer, const Totals& t, int width) {
                        "you had to do so?"});
   AppendBlankLines(buffer, 2);
 }
+
+// A total within the amounts' range; one beyond it may have been cut to the
+// largest value, and a ratio of it would be no figure.
+bool Fits(Real48 total) { return FormatMoney(total) != kOutOfRangeText; }
 
 std::string RatioText(Real48 q) {
   if (q == InfinityRatio) return std::string{kInfinityText};
@@ -120,10 +127,15 @@ void QuickRatio(TextBuffer& buffer, int width) {
   AppendLine(buffer, "");
   AppendLine(buffer, Separator(width));
   AppendLine(buffer, "");
-  AppendLine(buffer, Highlighted("Your \"quick ratio\" is:      " + RatioText(q)));
+  const bool known = Fits(cash) && Fits(short_term);
+  AppendLine(buffer, Highlighted("Your \"quick ratio\" is:      " +
+                                 (known ? RatioText(q) : std::string{kOutOfRangeText})));
   AppendLine(buffer, "");
   AppendLine(buffer, Separator(width));
   AppendLine(buffer, "");
+  if (!known) {
+    return;  // no advice from a ratio that is not shown
+  }
   if (q < kReal48One) {
     AppendLines(buffer, {"You should consider increasing your cash reserves or decreasing",
                          "your debt. Many financial advisors suggest you keep enough cash",
@@ -138,30 +150,56 @@ void QuickRatio(TextBuffer& buffer, int width) {
 // Half of a text's length, rounded half away from zero.
 int HalfLength(const std::string& text) { return static_cast<int>((text.size() + 1) / 2); }
 
+// True when every amount of the table fits its column with a blank before it.
+bool TableFits(const std::string (&amounts)[3][3], const TableColumns& columns) {
+  for (int y = 0; y < 3; ++y) {
+    int start = static_cast<int>(kYearLabels[y].size());
+    for (int r = 0; r < 3; ++r) {
+      if (static_cast<int>(amounts[y][r].size()) > columns.ends[r] - start - 1) return false;
+      start = columns.ends[r];
+    }
+  }
+  return true;
+}
+
 void Projection(TextBuffer& buffer, const TableColumns& columns) {
-  const Real48 net_worth = ComputeTotals().net_worth;
-  if (IsNegative(net_worth)) return;
+  const Totals totals = ComputeTotals();
+  if (!NetWorthKnown(totals) || IsNegative(totals.net_worth)) return;
   std::string amounts[3][3];
   for (int y = 0; y < 3; ++y) {
     for (int r = 0; r < 3; ++r)
-      amounts[y][r] = FormatMoney(net_worth * Constant(kGrowthFactors[y][r]));
+      amounts[y][r] = FormatMoney(totals.net_worth * Constant(kGrowthFactors[y][r]));
   }
   AppendLine(buffer, "");
   AppendLine(buffer, Heading("Projected Ledgerly"));
   AppendLine(buffer, "");
   AppendLine(buffer, Separator(columns.separator_width));
-  std::string heading;
-  for (int r = 0; r < 3; ++r) {
-    heading =
-        PadTo(heading, columns.ends[r] - HalfLength(amounts[2][r])) + std::string{kRateLabels[r]};
-  }
-  AppendLine(buffer, Highlighted(" " + heading));
-  for (int y = 0; y < 3; ++y) {
-    std::string row{kYearLabels[y]};
+  if (TableFits(amounts, columns)) {
+    std::string heading;
     for (int r = 0; r < 3; ++r) {
-      row = PadTo(row, columns.ends[r] - static_cast<int>(amounts[y][r].size())) + amounts[y][r];
+      heading =
+          PadTo(heading, columns.ends[r] - HalfLength(amounts[2][r])) + std::string{kRateLabels[r]};
     }
-    AppendLine(buffer, Highlighted(" " + row));
+    AppendLine(buffer, Highlighted(" " + heading));
+    for (int y = 0; y < 3; ++y) {
+      std::string row{kYearLabels[y]};
+      for (int r = 0; r < 3; ++r) {
+        row = PadTo(row, columns.ends[r] - static_cast<int>(amounts[y][r].size())) + amounts[y][r];
+      }
+      AppendLine(buffer, Highlighted(" " + row));
+    }
+  } else {
+    // Amounts too wide for the columns stand one to a line, in full, ending
+    // where the table's last column ends.
+    for (int y = 0; y < 3; ++y) {
+      for (int r = 0; r < 3; ++r) {
+        const std::string label =
+            std::string{kYearLabels[y]} + " at " + std::string{kRateLabels[r]} + ":";
+        const int start = std::max(columns.ends[2] - static_cast<int>(amounts[y][r].size()),
+                                   static_cast<int>(label.size()) + 1);
+        AppendLine(buffer, Highlighted(" " + PadTo(label, start) + amounts[y][r]));
+      }
+    }
   }
   AppendLine(buffer, Separator(columns.separator_width));
   AppendBlankLines(buffer, 2);
@@ -182,17 +220,16 @@ void FixedAssetRatio(TextBuffer& buffer, int width) {
   const Real48 hundred = Real48FromInt(100);
   const Real48 ratio = Group(FixedGroup).total() / d * hundred;
 
-  // A ratio beyond 16 bits is shown as out of range; the advice is given for
-  // the nearest 16-bit value, which says the same about it.
+  // A ratio beyond 16 bits, or of totals beyond range, is shown as out of
+  // range, and no advice by age is built from it.
   constexpr std::int64_t kLow = std::numeric_limits<std::int16_t>::min();
   constexpr std::int64_t kHigh = std::numeric_limits<std::int16_t>::max();
   const std::optional<std::int64_t> rounded = Round(ratio);
-  const bool in_range = rounded && *rounded >= kLow && *rounded <= kHigh;
-  Real48 r = ratio;
-  if (!in_range) r = Real48FromInt(IsNegative(ratio) ? kLow : kHigh);
+  const bool in_range = Fits(Group(FixedGroup).total()) && Fits(d) && rounded && *rounded >= kLow &&
+                        *rounded <= kHigh;
   const Real48 margin = Real48FromInt(kAgeMargin);
-  const std::int64_t lower = Round(r - margin).value_or(0);
-  const std::int64_t upper = std::min(Round(r + margin).value_or(0), kHighestAdvisedAge);
+  const std::int64_t lower = Round(ratio - margin).value_or(0);
+  const std::int64_t upper = std::min(Round(ratio + margin).value_or(0), kHighestAdvisedAge);
 
   AppendLine(buffer, "");
   AppendLine(buffer, Heading("Fixed Assets Ratio"));
@@ -205,14 +242,16 @@ void FixedAssetRatio(TextBuffer& buffer, int width) {
   AppendLine(buffer, "");
   AppendLine(buffer, Separator(width));
   AppendLine(buffer, "");
-  if (lower > kLowestAdvisedAge) {
+  if (in_range && lower > kLowestAdvisedAge) {
     AppendLine(buffer,
                "If your age is less than " + std::to_string(lower) + ", you may wish to decrease");
     AppendLine(buffer, "your fixed assets.");
   }
-  AppendLine(buffer, "If your age is greater than " + std::to_string(upper) +
-                         ", you may wish to increase your");
-  AppendLine(buffer, "fixed assets. Otherwise, your portfolio is probably correct.");
+  if (in_range) {
+    AppendLine(buffer, "If your age is greater than " + std::to_string(upper) +
+                           ", you may wish to increase your");
+    AppendLine(buffer, "fixed assets. Otherwise, your portfolio is probably correct.");
+  }
   AppendLine(buffer, "");
   AppendLines(buffer, {"Fixed Asset Ratio is used as a guideline to show how much a",
                        "person should have invested in fixed assets.  The ratio shows",

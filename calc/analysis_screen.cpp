@@ -95,8 +95,8 @@ void WriteReportFile() {
   bool saved = WriteLines(handle, buffer.Lines());
   NoteResult(IoResult(dos::Close(handle)));
   if (DiskCheck() != 0) saved = false;
-  ShowStatus(app.ReportFileName +
-             (saved ? " saved. Choose a menu option." : " not saved. Choose a menu option"));
+  ShowStatus(app.ReportFileName,
+             saved ? " saved. Choose a menu option." : " not saved. Choose a menu option");
 }
 
 }  // namespace calc

@@ -135,8 +135,7 @@ bool WriteDataFile(std::string_view directory, std::string_view name) {
         [&] { return IoResult(replacing ? dos::Replace(spare, path) : dos::Rename(spare, path)); });
   }
   if (!saved) dos::Delete(spare);
-  ShowStatus(std::string{name} +
-             (saved ? " saved. Choose a menu option" : " not saved. Choose a menu option"));
+  ShowStatus(name, saved ? " saved. Choose a menu option" : " not saved. Choose a menu option");
   return saved;
 }
 
@@ -157,8 +156,7 @@ bool ReadDataFile(std::string_view directory, std::string_view name) {
   const bool loaded = ReadRecords(handle);
   NoteResult(IoResult(dos::Close(handle)));
   DiskCheck();  // the values are in memory whatever the answer
-  ShowStatus(std::string{name} +
-             (loaded ? " loaded. Choose a menu option" : " not loaded. Choose a menu option"));
+  ShowStatus(name, loaded ? " loaded. Choose a menu option" : " not loaded. Choose a menu option");
   return loaded;
 }
 

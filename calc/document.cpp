@@ -2,6 +2,7 @@
 
 #include "calc/analysis.h"
 #include "calc/listing.h"
+#include "calc/money.h"
 #include "textui/strings.h"
 
 namespace calc {
@@ -32,6 +33,15 @@ FormSettings SettingsOf(DocumentForm form) {
 }
 
 }  // namespace
+
+bool NetWorthKnown(const Totals& totals) {
+  return FormatMoney(totals.assets) != kOutOfRangeText &&
+         FormatMoney(totals.liabilities) != kOutOfRangeText;
+}
+
+std::string NetWorthText(const Totals& totals) {
+  return NetWorthKnown(totals) ? FormatMoney(totals.net_worth) : std::string{kOutOfRangeText};
+}
 
 std::string PageHeaderLine(int page) {
   return std::string{textui::PadRight("Ledgerly Report", kPageWordColumn - 1).view()} + "Page " +

@@ -96,11 +96,18 @@ void PlaceScreenButtons() {
   }
 }
 
+// The value as its field shows it; one loaded from a file may not fit.
+std::string FieldText(Real48 value) {
+  return FormatMoneyWithin(value, static_cast<std::size_t>(kEditWidth));
+}
+
 // The edited text as a value to store; nothing for an entry that is no
-// number or is too large.
+// number, is too large, or is too large for its field once rounded to cents.
 std::optional<Real48> AcceptedValue(const std::string& text) {
   const std::optional<Real48> value = ParseReal48(text);
-  if (!value || !(*value < Real48FromInt(kEntryLimit))) return std::nullopt;
+  if (!value || !(*value < Real48FromInt(kEntryLimit)) || FieldText(*value) == kOutOfRangeText) {
+    return std::nullopt;
+  }
   return value;
 }
 
@@ -132,7 +139,7 @@ void DrawEntryField(GroupIndex group, int i, std::uint8_t labelAttr, std::uint8_
                   textui::FrameBlocks);
   textui::WriteStrAttr(row, kLabelEndCol - static_cast<int>(entry.name.size()), labelAttr,
                        std::string{entry.name} + ":");
-  textui::WriteStrAttr(row, kValueCol, valueAttr, "$" + FormatMoney(entry.value));
+  textui::WriteStrAttr(row, kValueCol, valueAttr, "$" + FieldText(entry.value));
   MoneyFields().FieldAreas[static_cast<std::size_t>(i - 1)] = {
       static_cast<std::uint8_t>(row), kAreaFirstCol, static_cast<std::uint8_t>(row), kAreaLastCol};
 }
@@ -171,7 +178,7 @@ textui::KeyCode EditGroupScreen(GroupIndex group, std::string_view title) {
   for (;;) {
     DrawEntryField(group, f, kCurrentLabelAttr, kCurrentValueAttr);
     ShowCategoryHelp(group, f);
-    const std::string shown = FormatMoney(Entry(group, f).value);
+    const std::string shown = FieldText(Entry(group, f).value);
     std::string text = shown;
     key = EditMoneyField(FieldRow(f), kEditCol, kCurrentValueAttr, text, kEditWidth, f - 1);
     text = textui::RemoveChar(text, ',').str();

@@ -1,10 +1,12 @@
 #include "calc/listing.h"
 
+#include <algorithm>
 #include <string>
 
 #include "calc/document.h"
 #include "calc/groups.h"
 #include "calc/money.h"
+#include "textui/frame.h"
 #include "textui/strings.h"
 
 namespace calc {
@@ -28,7 +30,12 @@ struct ListingPager {
   int counter = 0;
   int page = 1;
   std::string prefix;
+  int width = 0;  // the longest line the viewer shows unwrapped; 0 for paper and files
 };
+
+// The longest line the viewer shows whole is this much narrower than the
+// work area: its frame, its scroll bar and the blank it closes lines with.
+constexpr int kViewerMargin = 7;
 
 void PageHeader(ListingPager& p) {
   if (p.page_length == 0) return;
@@ -54,8 +61,16 @@ void NewPage(ListingPager& p, bool with_header) {
   if (with_header) PageHeader(p);
 }
 
-std::string TotalLine(std::string_view label, Real48 amount) {
-  return std::string{PadRight(label, kTotalLabelWidth).view()} + "$" + FormatMoney(amount);
+// On the screen a total too wide for the viewer moves its "$" to the left
+// rather than wrap apart from its label.
+std::string TotalLine(const ListingPager& p, std::string_view label, std::string_view amount) {
+  const std::string money = "$" + std::string{amount};
+  int label_width = kTotalLabelWidth;
+  if (p.width > 0) {
+    label_width = std::clamp(p.width - static_cast<int>(money.size()),
+                             static_cast<int>(label.size()) + 1, kTotalLabelWidth);
+  }
+  return std::string{PadRight(label, label_width).view()} + money;
 }
 
 void Section(ListingPager& p, GroupIndex g) {
@@ -74,23 +89,28 @@ void Section(ListingPager& p, GroupIndex g) {
   }
   if (p.counter > p.page_length - kTotalRoom) NewPage(p, true);
   AppendLine(p.buffer, "");
-  AppendLine(p.buffer, TotalLine("Total", group.total()));
+  AppendLine(p.buffer, TotalLine(p, "Total", FormatMoney(group.total())));
   p.counter += 2;
 }
 
 }  // namespace
 
 void BuildListing(textui::TextBuffer& buffer, std::int16_t page_length, ListingMode mode) {
-  ListingPager p{buffer,      mode,
-                 page_length, 0,
-                 1,           mode == ListingMode::Screen ? std::string{kEmphasis} : std::string{}};
+  const textui::Rect& work = textui::Frame().WorkArea;
+  ListingPager p{buffer,
+                 mode,
+                 page_length,
+                 0,
+                 1,
+                 mode == ListingMode::Screen ? std::string{kEmphasis} : std::string{},
+                 mode == ListingMode::Screen ? work.right - work.left - kViewerMargin : 0};
   const Totals totals = ComputeTotals();
   PageHeader(p);
   AppendLine(buffer, std::string{kCentre} + p.prefix + "ASSETS");
   ++p.counter;
   for (GroupIndex g : {CashGroup, FixedGroup, PropertyGroup, EquityGroup}) Section(p, g);
   AppendLine(buffer, "");
-  AppendLine(buffer, p.prefix + TotalLine("TOTAL ASSETS:", totals.assets));
+  AppendLine(buffer, p.prefix + TotalLine(p, "TOTAL ASSETS:", FormatMoney(totals.assets)));
   AppendLine(buffer, "");
   p.counter += 3;
   if (p.counter > p.page_length - kLiabilitiesRoom) NewPage(p, true);
@@ -99,9 +119,10 @@ void BuildListing(textui::TextBuffer& buffer, std::int16_t page_length, ListingM
   p.counter += 2;
   for (GroupIndex g : {ShortTermGroup, LongTermGroup, OtherGroup}) Section(p, g);
   AppendLine(buffer, "");
-  AppendLine(buffer, p.prefix + TotalLine("TOTAL LIABILITIES:", totals.liabilities));
+  AppendLine(buffer,
+             p.prefix + TotalLine(p, "TOTAL LIABILITIES:", FormatMoney(totals.liabilities)));
   AppendLine(buffer, "");
-  AppendLine(buffer, p.prefix + TotalLine("NET WORTH:", totals.net_worth));
+  AppendLine(buffer, p.prefix + TotalLine(p, "NET WORTH:", NetWorthText(totals)));
   p.counter += 4;
   NewPage(p, false);
 }

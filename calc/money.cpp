@@ -28,4 +28,9 @@ std::string FormatMoney(Real48 amount) {
   return s;
 }
 
+std::string FormatMoneyWithin(Real48 amount, std::size_t width) {
+  std::string s = FormatMoney(amount);
+  return s.size() <= width ? s : std::string{kOutOfRangeText};
+}
+
 }  // namespace calc

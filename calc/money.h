@@ -17,5 +17,8 @@ inline constexpr std::string_view kOutOfRangeText = "<Out of range>";
 // Amounts up to 999,999,999.99 come out 14 characters long; larger ones grow
 // to the left.
 std::string FormatMoney(Real48 amount);
+// FormatMoney for a place of `width` columns: kOutOfRangeText where the
+// amount's text would be wider.
+std::string FormatMoneyWithin(Real48 amount, std::size_t width);
 
 }  // namespace calc

@@ -1,6 +1,10 @@
 #include "calc/title_screen.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/machine.h"
+#include "textui/filedialog_names.h"
 #include "textui/frame.h"
 #include "textui/screen.h"
 
@@ -32,6 +36,12 @@ std::uint8_t HalfBlockCell(bool upper, bool lower) {
   if (upper) return textui::UpperHalfBlock;
   if (lower) return textui::LowerHalfBlock;
   return ' ';
+}
+
+// The columns inside the status box's frame, less a blank at either end.
+int StatusRoom() {
+  const textui::Rect& area = textui::Frame().WorkArea;
+  return area.right - area.left - 2 * kStatusInset - 4;
 }
 
 }  // namespace
@@ -76,9 +86,17 @@ void DrawTitleScreen() {
 void ShowStatus(std::string_view text) {
   const textui::Rect& area = textui::Frame().WorkArea;
   const int left = area.left + kStatusInset;
-  textui::DrawBox(kStatusRow, left, kStatusHeight, area.right - area.left - 2 * kStatusInset,
-                  textui::KeepAttr, kStatusFrameAttr, textui::FrameSingle);
-  textui::WriteStrCentred(kStatusRow + 1, left, area.right - kStatusInset, textui::KeepAttr, text);
+  const int width = area.right - area.left - 2 * kStatusInset;
+  textui::DrawBox(kStatusRow, left, kStatusHeight, width, textui::KeepAttr, kStatusFrameAttr,
+                  textui::FrameSingle);
+  const auto room = static_cast<std::size_t>(std::max(StatusRoom(), 0));
+  textui::WriteStrCentred(kStatusRow + 1, left, area.right - kStatusInset, textui::KeepAttr,
+                          text.substr(0, room));
+}
+
+void ShowStatus(std::string_view name, std::string_view outcome) {
+  const int room = std::max(StatusRoom() - static_cast<int>(outcome.size()), 0);
+  ShowStatus(textui::ShortenName(name, static_cast<std::size_t>(room)) + std::string{outcome});
 }
 
 }  // namespace calc

@@ -15,7 +15,11 @@ void DrawBigLetter(int row, int col, std::uint8_t attr, std::uint8_t ch);
 void DrawBigWord(int row, int col, std::uint8_t attr, std::string_view text);
 // Redraws the whole work area; every menu action starts from it.
 void DrawTitleScreen();
-// A one-line framed note in the work area that stays until the next redraw.
+// A one-line framed note in the work area that stays until the next redraw;
+// a text too long for the box loses its end.
 void ShowStatus(std::string_view text);
+// The note of a file action: the file's name, shortened in the middle as far
+// as the box needs, followed by what happened to it.
+void ShowStatus(std::string_view name, std::string_view outcome);
 
 }  // namespace calc

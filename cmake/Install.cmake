@@ -1,33 +1,29 @@
-# Installing the programs like Linux software, and the Debian package.
-include(GNUInstallDirs)
+# Installing the programs like Linux software: the game where Debian puts games,
+# the calculator in bin, each with its manual page, desktop entry, AppStream
+# metadata and icons. debian/ packages this install; pccheck stays in the build.
 
-foreach(program IN ITEMS zandole ledgerly pccheck)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+set(vistrel_icon_sizes 16 32 48 64 128 256)
 
-# The game's data files, next to the programs' own share directory, where the
-# installed game looks for them (<bin>/../share/zandole).
-install(DIRECTORY ${VISTREL_DATA_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zandole
+install(TARGETS zandole RUNTIME DESTINATION ${VISTREL_GAME_BINDIR})
+install(TARGETS ledgerly RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The game's data files, where the installed game looks for them.
+install(DIRECTORY ${VISTREL_DATA_DIR}/ DESTINATION ${VISTREL_GAME_DATADIR}
         FILES_MATCHING PATTERN "*.LIB" PATTERN "*.ZDL")
 install(FILES docs/man/zandole.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES docs/man/ledgerly.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES assets/desktop/zandole.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-if(EXISTS ${PROJECT_SOURCE_DIR}/assets/desktop/zandole.png)
-  install(FILES assets/desktop/zandole.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
-endif()
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME zandole)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Vistrel developers <vistrel@example.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "The two programs of a 1990s disk magazine: a card puzzle and a net-worth calculator")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The runtime libraries (SDL2, ncursesw, libadplug, libpng) come from dpkg-shlibdeps.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-include(CPack)
+foreach(program IN ITEMS zandole ledgerly)
+  install(FILES assets/desktop/${program}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES assets/desktop/org.example.vistrel.${program}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # The 64-pixel icon is also the window's; the other sizes are scaled from it.
+  foreach(size IN LISTS vistrel_icon_sizes)
+    set(icon assets/desktop/icons/${size}/${program}.png)
+    if(size EQUAL 64)
+      set(icon assets/desktop/${program}.png)
+    endif()
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+endforeach()

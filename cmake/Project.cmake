@@ -1,7 +1,10 @@
 # Warnings for our own code, sanitizers, and the one way each folder declares
 # its library: every .cpp in the folder (main.cpp excluded) belongs to it.
 
-set(VISTREL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror)
+set(VISTREL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+if(VISTREL_WARNINGS_AS_ERRORS)
+  list(APPEND VISTREL_WARNINGS -Werror)
+endif()
 
 if(VISTREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

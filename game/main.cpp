@@ -6,10 +6,12 @@ int main(int argc, char** argv) {
   const pc::ProgramInfo info{
       .name = "zandole",
       .version_line = "zandole 1.00 revision 3",
+      .description = "zandole - a falling-card poker puzzle: steer the cards into poker hands",
       .default_front_end = pc::FrontEndKind::Window,
       .data_directory = "zandole",
-      // It prints nothing, but LPT1 goes where the calculator's printer does.
-      .printer_environment = "LEDGERLY_PRINTER",
+      .installed_data = ZANDOLE_INSTALLED_DATA,
+      .prints = false,
+      .printer_environment = "",
       .value_options = {},
   };
   game::InstallScreens(&game::GameScreens());

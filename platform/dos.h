@@ -1,10 +1,12 @@
 // DOS services of the stand-in PC, mapped onto the host's POSIX file system.
 //
-// Paths are native paths ("/" separators, no drive letters). Every call that
-// can fail reports the DOS error code of the host error (0 = success); the
-// run-time I/O result code a program's run time would keep is derived from
-// it with IoResultOf(). Disk and device errors (not "no such file" and the
-// like) go through the critical-error vector 24h first, whose answer decides
+// Paths are native paths ("/" separators, no drive letters) with names in code
+// page 437, the host's being UTF-8: a host name shows its characters where
+// the code page has them and a stand-in where not, and is still found under
+// its own bytes when given back. Every call that can fail reports the DOS
+// error code of the host error (0 = success); the run-time I/O result code a
+// program's run time would keep is derived from it with IoResultOf(). Disk and device errors (not
+// "no such file" and the like) go through the critical-error vector 24h first, whose answer decides
 // between retry, ignore and failure.
 #pragma once
 
@@ -92,8 +94,8 @@ Result Replace(std::string_view from, std::string_view to);
 // not be written. Ends in "/".
 std::string ReplacementDirectory(std::string_view path);
 // The program's own directory on the host for files that are no user's
-// document (a save's spare copy, a recovery file), made on first use;
-// ends in "/", empty when there is none.
+// document (a save's spare copy, a recovery file), made on first use, as a
+// DOS name; ends in "/", empty when there is none.
 std::string StateDirectory();
 Result GetDeviceInfo(std::uint16_t handle);                      // 4400h, value = info
 Result SetDeviceInfo(std::uint16_t handle, std::uint16_t info);  // 4401h
@@ -101,7 +103,7 @@ Result GetAttributes(std::string_view path);                     // 4300h, value
 bool Exists(std::string_view path);
 void DiskReset();  // 0Dh
 
-// Find first / find next (4Eh / 4Fh). Names are the host's names.
+// Find first / find next (4Eh / 4Fh). Names are the host's, in code page 437.
 struct FindData {
   std::string name;
   std::uint8_t attributes = 0;

@@ -25,10 +25,15 @@ struct ProgramOption {
 struct ProgramInfo {
   std::string_view name;          // the command's name, for messages and the window
   std::string_view version_line;  // for --version
+  std::string_view description;   // the first line of --help
   FrontEndKind default_front_end = FrontEndKind::Terminal;
-  // The name of the game directory under $XDG_DATA_HOME and of the installed
-  // data directory under share/; a program without one takes no --dir.
+  // The name of the game directory under $XDG_DATA_HOME; a program without
+  // one takes no --dir.
   std::string_view data_directory;
+  // Where the installed data is, relative to the directory of the program's
+  // executable; data files not found in the game directory come from there.
+  std::string_view installed_data;
+  bool prints = false;  // takes --printer
   // The environment variable naming the default printer destination, if any.
   std::string_view printer_environment;
   std::vector<ProgramOption> value_options;
@@ -45,7 +50,8 @@ struct HostOptions {
   std::optional<std::string> dir;
   int scale = 0;  // 0 = fit the window
   bool square_pixels = false;
-  std::map<std::string, std::string, std::less<>> values;  // program options
+  // The program's own options and arguments, in code page 437.
+  std::map<std::string, std::string, std::less<>> values;
   std::vector<std::string> arguments;
 };
 

@@ -1,6 +1,7 @@
 #include "textui/filedialog.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/dos.h"
@@ -43,6 +44,7 @@ constexpr std::string_view kAllNames = "*.*";
 constexpr std::string_view kPathLabel = "Path: ";
 constexpr std::string_view kMaskLabel = "Mask: ";
 constexpr std::string_view kNameLabel = "Filename: ";
+constexpr std::string_view kFilesLabel = " Filenames ";
 
 struct Dialog {
   std::string& path;
@@ -84,8 +86,7 @@ void DrawFields(const Dialog& d) {
   ShortenPath(shownPath, kPathShown);
   WriteField(d, d.r + 2, kPathLabel, std::string_view(shownPath).substr(0, kPathShown));
   WriteField(d, d.r + 3, kMaskLabel, d.mask);
-  WriteField(d, d.r + 4, kNameLabel,
-             std::string_view(d.name).substr(0, static_cast<std::size_t>(d.nameShown)));
+  WriteField(d, d.r + 4, kNameLabel, ShortenName(d.name, static_cast<std::size_t>(d.nameShown)));
 }
 
 bool HasEntries(Part part) {
@@ -134,6 +135,10 @@ void RefreshLists(Dialog& d) {
   buttons.HitRegions[PartFiles] =
       Region(d.r + 7, d.m + kFieldCol, HasEntries(PartFiles) ? kListRows : 0, listWidth);
   buttons.HitRegionCount = kPartCount;
+  if (lists.LeftOut > 0) {
+    SetPlaceholderM(std::to_string(lists.LeftOut));
+    ShowMessage(0, 0, MsgNotListed, kFilesLabel);
+  }
 }
 
 void Draw(Dialog& d) {
@@ -150,7 +155,7 @@ void Draw(Dialog& d) {
   PutCharAttr(listTop, d.m, d.normal, kDividerTop);
   PutCharAttr(listBottom, d.m, d.normal, kDividerBottom);
   WriteStrCentred(listTop, d.c, d.m, KeepAttr, " Directories ");
-  WriteStrCentred(listTop, d.m, d.c + kDialogWidth, KeepAttr, " Filenames ");
+  WriteStrCentred(listTop, d.m, d.c + kDialogWidth, KeepAttr, kFilesLabel);
 
   const int inset = (kDialogWidth - 2 * Buttons().ButtonWidth) / 4 + 1;
   PlaceButton(d.acceptIndex, d.r + kButtonRow, d.c + inset);
@@ -216,8 +221,10 @@ KeyCode RunPath(Dialog& d) {
     return key;
   }
   // Blanks can belong to a host directory's name: only the outer ones go.
+  // A path longer than the field holds comes back cut when left untouched.
   text = Trimmed(text);
-  if (text != d.path) {
+  const bool untouched = text == Trimmed(d.path.substr(0, kPathFieldLimit));
+  if (text != d.path && !untouched) {
     if (EnterDirectory(d, text)) {
       DrawFields(d);
       RefreshLists(d);
@@ -276,7 +283,9 @@ KeyCode RunDirs(Dialog& d) {
     return key;
   }
   const std::string entry = FileLists().DirList[static_cast<std::size_t>(d.dirs.selected)];
-  EnterDirectory(d, d.path + (entry == kParentDir ? std::string("..") : entry));
+  if (!EnterDirectory(d, d.path + (entry == kParentDir ? std::string("..") : entry))) {
+    ShowMessage(0, 0, MsgPathMissing, kPathLabel);  // gone, or not ours to read
+  }
   DrawFields(d);
   RefreshLists(d);  // also when the directory went away meanwhile
   return 0;
@@ -348,6 +357,10 @@ KeyCode FocusLoop(Dialog& d) {
     }
   }
 }
+
+// There is no file without a name, "." and ".." are directories, and the
+// lists hide names that start with a dot: such a file would be lost to view.
+bool NameAcceptable(std::string_view name) { return !name.empty() && !name.starts_with('.'); }
 
 // The name of an accepted dialog: with the mask's extension where it
 // needs one, spelt as the file it names.
@@ -432,10 +445,10 @@ KeyCode FileDialog(int row, int col, std::uint8_t normalAttr, std::uint8_t hilit
   KeyCode result = 0;
   for (;;) {
     result = Translate(d, FocusLoop(d));
-    if (result != pc::kKeyEnter || !d.name.empty()) {
+    if (result != pc::kKeyEnter || NameAcceptable(d.name)) {
       break;
     }
-    Beep();  // there is no file without a name
+    Beep();
     d.focus = PartName;
   }
 

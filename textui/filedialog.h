@@ -3,7 +3,9 @@
 // button. It changes the caller's path (ending in "/") and name in place.
 //
 // The host's paths carry no drive letters, so the Directories list holds
-// "(Parent Dir)" and the subdirectories only.
+// "(Parent Dir)" and the subdirectories only. A directory that cannot be
+// entered, typed or chosen, is reported; so are names the lists had no
+// room for.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,8 @@ inline constexpr std::uint16_t SortFiles = 0x0002;
 inline constexpr int kDialogHeight = 20;
 inline constexpr int kDialogWidth = 39;
 inline constexpr int kPathFieldLimit = 255;
-inline constexpr int kNameFieldLimit = 32;
+// A host file name holds up to 255 bytes.
+inline constexpr int kNameFieldLimit = 255;
 
 // Start-up: empty lists of the full capacity.
 void InitFileDialog();
@@ -34,7 +37,7 @@ void InitFileDialog();
 // character of title is the index of the accept button (Alt-Load or
 // Alt-Save), the rest is shown. Returns Enter when accepted, Esc when
 // cancelled, or the index 0..7 of a main-menu entry picked meanwhile. An
-// accepted name is never empty; it has the mask's extension unless flags
+// accepted name is never empty and never starts with "."; it has the mask's extension unless flags
 // hold FreeExtension and the name has one of its own, and it is spelt as
 // the file in path that it names without regard to case, if there is one.
 KeyCode FileDialog(int row, int col, std::uint8_t normalAttr, std::uint8_t hiliteAttr,

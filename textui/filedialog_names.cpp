@@ -5,8 +5,6 @@
 namespace textui {
 namespace {
 
-constexpr std::string_view kDots = "...";
-
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {
@@ -48,8 +46,8 @@ void ShortenPath(std::string& path, std::size_t maxLen) {
   if (b == std::string::npos || b + 1 >= path.size()) {
     return;  // a single directory
   }
-  path.replace(a + 1, b - a - 1, kDots);
-  const std::size_t afterDots = a + 1 + kDots.size() + 1;
+  path.replace(a + 1, b - a - 1, kEllipsis);
+  const std::size_t afterDots = a + 1 + kEllipsis.size() + 1;
   while (path.size() > maxLen) {
     const std::size_t end = path.find('/', afterDots);
     if (end == std::string::npos || end + 1 >= path.size()) {
@@ -57,6 +55,24 @@ void ShortenPath(std::string& path, std::size_t maxLen) {
     }
     path.erase(afterDots, end + 1 - afterDots);
   }
+}
+
+std::string ShortenName(std::string_view name, std::size_t width) {
+  if (name.size() <= width) {
+    return std::string(name);
+  }
+  if (width <= kEllipsis.size() + 1) {
+    return std::string(name.substr(0, width));
+  }
+  const std::size_t room = width - kEllipsis.size();
+  const std::size_t dot = name.rfind('.');
+  // Without an extension the end of the name still tells names apart.
+  std::size_t tail = dot != std::string_view::npos && dot > 0 ? name.size() - dot : room / 3;
+  tail = std::min(tail, room / 2);
+  std::string shown(name.substr(0, room - tail));
+  shown += kEllipsis;
+  shown += name.substr(name.size() - tail);
+  return shown;
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {

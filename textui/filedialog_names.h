@@ -30,6 +30,12 @@ std::string WithoutExtension(std::string_view name);
 // long. The last directory always stays.
 void ShortenPath(std::string& path, std::size_t maxLen);
 
+// A name in at most width columns: a longer one keeps its start and its
+// extension (from the last ".") with kEllipsis between them; a name without
+// one, or with one too long for half the width, keeps its last characters.
+inline constexpr std::string_view kEllipsis = "...";
+std::string ShortenName(std::string_view name, std::size_t width);
+
 bool EqualNoCase(std::string_view a, std::string_view b);
 // Order without regard to case; names equal that way are ordered by bytes.
 bool LessNoCase(std::string_view a, std::string_view b);

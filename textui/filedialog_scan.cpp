@@ -43,6 +43,7 @@ bool PathExists(std::string_view pattern) {
 void ScanDirectory(std::string_view path, std::string_view mask, bool sorted) {
   g_file_lists.DirList.clear();
   g_file_lists.FileList.clear();
+  g_file_lists.LeftOut = 0;
   std::string expanded(mask);
   ExpandMask(expanded);
 
@@ -55,12 +56,18 @@ void ScanDirectory(std::string_view path, std::string_view mask, bool sorted) {
       continue;  // hidden, and "." itself
     }
     if ((found.attributes & pc::dos::kAttrDirectory) != 0) {
-      if (!Full(g_file_lists.DirList)) {
+      if (Full(g_file_lists.DirList)) {
+        ++g_file_lists.LeftOut;
+      } else {
         g_file_lists.DirList.emplace_back(found.name == ".." ? std::string(kParentDir)
                                                              : found.name);
       }
-    } else if (MaskMatches(expanded, found.name) && !Full(g_file_lists.FileList)) {
-      AddFile(found.name, sorted);
+    } else if (MaskMatches(expanded, found.name)) {
+      if (Full(g_file_lists.FileList)) {
+        ++g_file_lists.LeftOut;
+      } else {
+        AddFile(found.name, sorted);
+      }
     }
   }
 }

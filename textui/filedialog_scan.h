@@ -20,6 +20,7 @@ struct FileListsState {
   std::vector<std::string> DirList;
   std::vector<std::string> FileList;
   int ListCapacity = kListCapacity;
+  int LeftOut = 0;  // entries of the last scan that found no room in their list
 };
 
 // The one list state.
@@ -32,7 +33,7 @@ bool PathExists(std::string_view pattern);
 // Fills both lists from path (ending in "/"): directories in the order the
 // directory gives them, files matching mask in that order or, when sorted,
 // in ascending order without regard to case. Entries beyond ListCapacity
-// are dropped.
+// are dropped and counted in LeftOut.
 void ScanDirectory(std::string_view path, std::string_view mask, bool sorted);
 
 }  // namespace textui

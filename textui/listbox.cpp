@@ -4,6 +4,7 @@
 
 #include "platform/keys.h"
 #include "textui/buttons.h"
+#include "textui/filedialog_names.h"
 #include "textui/screen.h"
 #include "textui/scrollbar.h"
 #include "textui/strings.h"
@@ -13,8 +14,6 @@
 
 namespace textui {
 namespace {
-
-constexpr char kContinues = '\xAF';  // », the name goes on beyond the column
 
 bool IsSlottedButtonKey(KeyCode key) {
   const ButtonState& buttons = Buttons();
@@ -112,12 +111,7 @@ void Clamp(ListPosition& pos, int count) {
 }  // namespace
 
 std::string ListEntryText(std::string_view entry) {
-  if (entry.size() <= static_cast<std::size_t>(kListEntryWidth)) {
-    return PadRight(entry, kListEntryWidth).str();
-  }
-  std::string text(entry.substr(0, kListEntryWidth - 1));
-  text.push_back(kContinues);
-  return text;
+  return PadRight(ShortenName(entry, kListEntryWidth), kListEntryWidth).str();
 }
 
 void DrawListEntries(int row, int col, std::span<const std::string> entries, int top) {

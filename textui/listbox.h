@@ -34,8 +34,8 @@ struct ListBoxView {
   std::function<void(int)> onSelect;  // after the selection moved, with the new one
 };
 
-// An entry as a row shows it: 13 columns, a longer name cut with a mark
-// in the last column.
+// An entry as a row shows it: 13 columns, a longer name shortened in the
+// middle.
 std::string ListEntryText(std::string_view entry);
 // The ten rows from entry top on, blank below the last entry.
 void DrawListEntries(int row, int col, std::span<const std::string> entries, int top);

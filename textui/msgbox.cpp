@@ -4,6 +4,7 @@
 #include <string>
 
 #include "textui/buttons.h"
+#include "textui/filedialog_names.h"
 #include "textui/frame.h"
 #include "textui/markup.h"
 #include "textui/screen.h"
@@ -19,6 +20,8 @@ constexpr std::uint8_t kLineHotAttr = 0x7E;
 constexpr std::uint8_t kLineEmphAttr = 0x7D;
 constexpr std::uint8_t kProgressAttr = 0x40;
 constexpr int kCloseOnAnything = 16;
+// A box is its longest line plus 7 columns, and its shadow one more.
+constexpr int kBoxMargins = 8;
 
 MessageBoxState g_message_boxes;
 
@@ -48,19 +51,35 @@ int HexValue(char c) {
   return kNoButton;
 }
 
+// The widest text line a box may have to stay inside the work area (the
+// screen before there is one), shadow included.
+int LineRoom() {
+  const Rect& area = Frame().WorkArea;
+  const int width = area.right > area.left ? area.right - area.left + 1 : Screen().ScreenCols;
+  return std::max(width - kBoxMargins, 1);
+}
+
 ShortStr ExpandLine(std::string_view line) {
   std::string text(line);
   const std::pair<std::string_view, const ShortStr*> marks[] = {
       {"^M", &g_message_boxes.PlaceholderM},
       {"^P", &g_message_boxes.PlaceholderP},
       {"^E", &g_message_boxes.PlaceholderError},
-      {"^F", &g_message_boxes.PlaceholderFile},
   };
   for (const auto& [mark, value] : marks) {
     const std::size_t at = text.find(mark);
     if (at != std::string::npos) {
       text.replace(at, mark.size(), value->view());
     }
+  }
+  // A file name takes what room the rest of its line leaves it.
+  constexpr std::string_view kFileMark = "^F";
+  const std::size_t at = text.find(kFileMark);
+  if (at != std::string::npos) {
+    text.erase(at, kFileMark.size());
+    const int room = std::max(LineRoom() - VisibleLength(text), 0);
+    text.insert(
+        at, ShortenName(g_message_boxes.PlaceholderFile.view(), static_cast<std::size_t>(room)));
   }
   return ShortStr(text);
 }
@@ -262,7 +281,7 @@ MessageBoxState& MessageBoxes() { return g_message_boxes; }
 void ResetMessageBoxes() { g_message_boxes = {}; }
 
 void SetPlaceholderFile(std::string_view text) {
-  SetCut(g_message_boxes.PlaceholderFile, text, kPlaceholderFileCapacity);
+  g_message_boxes.PlaceholderFile = ShortStr(ShortenName(text, kPlaceholderFileCapacity));
 }
 void SetPlaceholderError(std::string_view text) {
   SetCut(g_message_boxes.PlaceholderError, text, kPlaceholderErrorCapacity);

@@ -40,7 +40,9 @@ struct MessageBoxState {
 MessageBoxState& MessageBoxes();
 void ResetMessageBoxes();
 
-// Setters that cut a placeholder text to its capacity.
+// Setters that cut a placeholder text to its capacity; a file name is
+// shortened in the middle instead, and shortened again in a box's line
+// where the whole of it would make the box wider than the work area.
 void SetPlaceholderFile(std::string_view text);
 void SetPlaceholderError(std::string_view text);
 void SetPlaceholderM(std::string_view text);

@@ -17,6 +17,8 @@ constexpr std::string_view kOverwrite[] = {"01", "The file ^F exists in",
 constexpr std::string_view kClearData[] = {"01", "Are you sure you want to clear your data?"};
 constexpr std::string_view kPathMissing[] = {"4", "That path does not exist."};
 constexpr std::string_view kFileMissing[] = {"4", "^F does not exist."};
+constexpr std::string_view kNotListed[] = {"4", "This directory holds more names than the",
+                                           "lists take: ^M are not listed."};
 constexpr std::string_view kDataChanged[] = {"0 12", "Your data has changed.",
                                              "Do you wish to save it?"};
 constexpr std::string_view kWhereToPrint[] = {".78 2", "Where do you want to print the report?"};
@@ -65,6 +67,7 @@ constexpr auto kOverwriteList = MakeList<ListBytesFor(kOverwrite)>(kOverwrite);
 constexpr auto kClearDataList = MakeList<ListBytesFor(kClearData)>(kClearData);
 constexpr auto kPathMissingList = MakeList<ListBytesFor(kPathMissing)>(kPathMissing);
 constexpr auto kFileMissingList = MakeList<ListBytesFor(kFileMissing)>(kFileMissing);
+constexpr auto kNotListedList = MakeList<ListBytesFor(kNotListed)>(kNotListed);
 constexpr auto kDataChangedList = MakeList<ListBytesFor(kDataChanged)>(kDataChanged);
 constexpr auto kWhereToPrintList = MakeList<ListBytesFor(kWhereToPrint)>(kWhereToPrint);
 constexpr auto kButtonList = MakeList<ListBytesFor(kButtons)>(kButtons);
@@ -86,6 +89,7 @@ constexpr StringList MsgOverwrite{kOverwriteList};
 constexpr StringList MsgClearData{kClearDataList};
 constexpr StringList MsgPathMissing{kPathMissingList};
 constexpr StringList MsgFileMissing{kFileMissingList};
+constexpr StringList MsgNotListed{kNotListedList};
 constexpr StringList MsgDataChanged{kDataChangedList};
 constexpr StringList MsgWhereToPrint{kWhereToPrintList};
 constexpr StringList ButtonCaptions{kButtonList};

@@ -18,6 +18,7 @@ extern const StringList MsgOverwrite;
 extern const StringList MsgClearData;
 extern const StringList MsgPathMissing;
 extern const StringList MsgFileMissing;
+extern const StringList MsgNotListed;  // ^M: how many names the file dialog left out
 extern const StringList MsgDataChanged;
 extern const StringList MsgWhereToPrint;
 

@@ -3,12 +3,19 @@
 # Sourced by ./run and ./test; installs through sudo when not root.
 set -u
 
-LISTED_PACKAGES=(
-  cmake g++ make pkg-config ninja-build clang clang-format
-  libgtest-dev libgmock-dev libbenchmark-dev
+# Building and running the programs. debian/control's Build-Depends names the
+# same libraries.
+BUILD_PACKAGES=(
+  cmake g++ pkgconf ninja-build
   libsdl2-dev libncurses-dev libadplug-dev libpng-dev
 )
-TEST_PACKAGES=(tmux xvfb xauth xdotool x11-utils groff-base mandoc dpkg-dev)
+# Building the Debian packages (./run package, and the package check).
+PACKAGE_PACKAGES=(build-essential dpkg-dev debhelper)
+# The tests, the benchmarks and the tree checks, on top of both.
+TEST_PACKAGES=(
+  clang clang-format libgtest-dev libgmock-dev libbenchmark-dev
+  tmux xvfb xauth xdotool x11-utils file groff-base mandoc lintian appstream
+)
 
 deps_missing() {
   local missing=() p

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/dos.h"
@@ -83,11 +84,15 @@ void PackTime(std::time_t when, FindData& data) {
 
 // The names of a directory in a stable order: "." and ".." first, as DOS
 // lists them in every directory but the root, then the host's names sorted.
-std::vector<std::string> Listing(const std::string& directory) {
+// Nothing for a directory that cannot be read.
+std::optional<std::vector<std::string>> Listing(const std::string& directory) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end;
-       it.increment(ec)) {
+  std::filesystem::directory_iterator it(directory, ec);
+  if (ec) {
+    return std::nullopt;
+  }
+  for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
     names.push_back(it->path().filename().string());
   }
   std::ranges::sort(names);
@@ -117,7 +122,11 @@ Result FindFirst(std::string_view mask, std::uint8_t attributes, FindData& data)
   if (::stat(data.directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     return Result{0, kPathNotFound};
   }
-  data.listing = std::make_shared<const std::vector<std::string>>(Listing(data.directory));
+  std::optional<std::vector<std::string>> names = Listing(data.directory);
+  if (!names) {
+    return Result{0, kAccessDenied};
+  }
+  data.listing = std::make_shared<const std::vector<std::string>>(std::move(*names));
   return FindNext(data);
 }
 
@@ -128,7 +137,8 @@ Result FindNext(FindData& data) {
   const std::vector<std::string>& names = *data.listing;
   while (data.position < names.size()) {
     const std::string& name = names[data.position++];
-    if (!MaskMatches(data.pattern, name)) {
+    std::string dos_name = DosName(name);
+    if (!MaskMatches(data.pattern, dos_name)) {
       continue;
     }
     const std::string path = Joined(data.directory, name);
@@ -140,7 +150,7 @@ Result FindNext(FindData& data) {
     if ((found & kAttrOnRequest & ~data.search_attributes) != 0) {
       continue;
     }
-    data.name = name;
+    data.name = std::move(dos_name);
     data.attributes = found;
     constexpr auto kMaxSize = std::numeric_limits<std::uint32_t>::max();
     data.size = S_ISDIR(st.st_mode)     ? 0

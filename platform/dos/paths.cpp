@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/dos/data.h"
 #include "platform/dos/errors.h"
+#include "platform/machine/cp437.h"
 
 namespace pc::dos {
 namespace {
@@ -44,40 +45,25 @@ bool EntryExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-}  // namespace
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
-std::optional<std::string> FindNoCase(const std::string& directory, std::string_view name) {
-  std::error_code ec;
-  std::optional<std::string> best;
-  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    std::string entry = it->path().filename().string();
-    if (EqualNoCase(entry, name) && (!best || entry < *best)) {
-      best = std::move(entry);
-    }
-  }
-  return best;
-}
-
-std::string ResolveCase(std::string_view path) {
-  std::string as_written(path);
+// The host path of the DOS path `path` under the host directory `base`
+// ("" or ending in "/"), as ResolveCase describes.
+std::string Resolve(std::string base, std::string_view path) {
+  std::string as_written = base + HostName(path);
   if (path.empty() || EntryExists(as_written)) {
     return as_written;
   }
   const std::vector<std::string> parts = Components(path);
   const bool trailing_slash = path.back() == '/';
-  std::string out = path.front() == '/' ? "/" : "";
+  std::string out = std::move(base);
+  if (path.front() == '/') {
+    out += '/';
+  }
   bool resolving = true;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    std::string name = parts[i];
-    if (resolving && name != "." && name != ".." && !EntryExists(out + name)) {
-      if (auto found = FindNoCase(out.empty() ? "." : out, name)) {
+    const std::string& part = parts[i];
+    std::string name = HostName(part);
+    if (resolving && part != "." && part != ".." && !EntryExists(out + name)) {
+      if (auto found = FindNoCase(out.empty() ? "." : out, part)) {
         name = std::move(*found);
       } else {
         resolving = false;
@@ -90,6 +76,35 @@ std::string ResolveCase(std::string_view path) {
   }
   return out;
 }
+
+}  // namespace
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+std::string HostName(std::string_view dos_name) { return Cp437ToUtf8(dos_name); }
+std::string DosName(std::string_view host_name) { return Utf8ToCp437(host_name); }
+
+std::optional<std::string> FindNoCase(const std::string& directory, std::string_view name) {
+  std::error_code ec;
+  std::optional<std::string> exact;
+  std::optional<std::string> folded;
+  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    const std::string seen = DosName(entry);
+    std::optional<std::string>& best = seen == name ? exact : folded;
+    if ((seen == name || EqualNoCase(seen, name)) && (!best || entry < *best)) {
+      best = std::move(entry);
+    }
+  }
+  return exact ? exact : folded;
+}
+
+std::string ResolveCase(std::string_view path) { return Resolve("", path); }
 
 void SetDataDirectory(std::string path) { g_paths.data_directory = std::move(path); }
 
@@ -111,19 +126,18 @@ std::string StateDirectory() {
       ::access(path.c_str(), W_OK | X_OK) != 0) {
     return {};
   }
-  return path;
+  return DosName(path);
 }
 
 std::optional<std::string> InDataDirectory(std::string_view path) {
   if (g_paths.data_directory.empty() || path.empty() || path.front() == '/') {
     return std::nullopt;
   }
-  std::string joined = g_paths.data_directory;
-  if (joined.back() != '/') {
-    joined += '/';
+  std::string base = g_paths.data_directory;
+  if (base.back() != '/') {
+    base += '/';
   }
-  joined += path;
-  return ResolveCase(joined);
+  return Resolve(std::move(base), path);
 }
 
 std::uint8_t CurrentDrive() { return kOnlyDrive; }
@@ -141,7 +155,7 @@ std::string CurrentDirectoryPath() {
   if (path.back() != '/') {
     path += '/';
   }
-  return path;
+  return DosName(path);
 }
 
 Result ChangeDirectory(std::string_view path) {
@@ -182,7 +196,7 @@ std::optional<std::string> FullPath(std::string_view path) {
       out += '/';
     }
   }
-  return ResolveCase(out);
+  return DosName(ResolveCase(out));
 }
 
 }  // namespace pc::dos

@@ -131,9 +131,9 @@ Result RewriteInPlace(const std::string& source, const std::string& target, cons
 
 std::string ReplacementDirectory(std::string_view path) {
   const std::string directory = DirectoryOf(Resolved(ResolveCase(path)));
-  if (WritableDirectory(directory)) return directory;
+  if (WritableDirectory(directory)) return DosName(directory);
   const std::string own = StateDirectory();
-  return own.empty() ? directory : own;
+  return own.empty() ? DosName(directory) : own;
 }
 
 Result Replace(std::string_view from, std::string_view to) {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/host/cp437.h"
+#include "platform/machine/cp437.h"
 
 namespace pc::headless {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/headless/text_screen.h"
 
-#include "platform/host/cp437.h"
 #include "platform/machine.h"
+#include "platform/machine/cp437.h"
 
 namespace pc::headless {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/host/cp437.h"
 #include "platform/machine.h"
+#include "platform/machine/cp437.h"
 
 namespace pc {
 namespace {

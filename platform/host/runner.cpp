@@ -79,10 +79,11 @@ bool EnterGameDirectory(const ProgramInfo& info, const HostOptions& options, std
 }
 
 std::string InstalledDataDirectory(const ProgramInfo& info) {
+  if (info.installed_data.empty()) return {};
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
-  return (exe.parent_path().parent_path() / "share" / info.data_directory).string();
+  return (exe.parent_path() / info.installed_data).lexically_normal().string();
 }
 
 void Report(const ProgramInfo& info, const std::string& message) {
@@ -149,8 +150,9 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   Reset(config);
   InstallShellStandIn(started_in);
   const char* printer_environment =
-      info.printer_environment.empty() ? nullptr
-                                       : std::getenv(std::string(info.printer_environment).c_str());
+      !info.prints || info.printer_environment.empty()
+          ? nullptr
+          : std::getenv(std::string(info.printer_environment).c_str());
   SetPrinterDestination(options.printer                  ? *options.printer
                         : printer_environment != nullptr ? printer_environment
                                                          : "");

@@ -3,12 +3,14 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/machine/cp437.h"
 #include "platform/program/command_line.h"
 
 namespace pc {
 namespace {
 
 constexpr int kMaxScale = 16;
+constexpr const char* kProblemReports = VISTREL_PROBLEM_REPORTS;
 constexpr std::string_view kEndOfHostOptions = "--";
 
 HostOptions g_options;
@@ -97,18 +99,18 @@ bool SetSquarePixels(ParseState& state, std::string_view, const std::string&, st
   return true;
 }
 
+// What goes to the program reaches it as a DOS program's command line does:
+// in its code page.
+std::string ForProgram(const std::string& arg) { return Utf8ToCp437(arg); }
+
 bool KeepProgramValue(ParseState& state, std::string_view name, const std::string& value,
                       std::string&) {
-  state.line.options.values[std::string(name)] = value;
+  state.line.options.values[std::string(name)] = ForProgram(value);
   return true;
 }
 
 // The host options of a program, in the order --help lists them.
 std::vector<HostOption> OptionTable(const ProgramInfo& info) {
-  std::string printer_help = "printer output: a file, or |command";
-  if (!info.printer_environment.empty()) {
-    printer_help += " (default: $" + std::string(info.printer_environment) + ")";
-  }
   std::vector<HostOption> table = {
       {"--headless", 0, "", "run without screen or sound devices, input from --script",
        ChooseFrontEnd<FrontEndKind::Headless>},
@@ -121,8 +123,15 @@ std::vector<HostOption> OptionTable(const ProgramInfo& info) {
        SetClock},
       {"--wav", 0, "FILE", "write a headless run's sound to FILE as a 16-bit WAV",
        SetText<&HostOptions::wav>},
-      {"--printer", 0, "DEST", std::move(printer_help), SetText<&HostOptions::printer>},
   };
+  if (info.prints) {
+    std::string printer_help = "printer output: a file, or |command";
+    if (!info.printer_environment.empty()) {
+      printer_help += " (default: $" + std::string(info.printer_environment) + ")";
+    }
+    table.push_back(
+        {"--printer", 0, "DEST", std::move(printer_help), SetText<&HostOptions::printer>});
+  }
   if (!info.data_directory.empty()) {
     table.push_back(
         {"--dir", 0, "DIR",
@@ -166,7 +175,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv
   for (std::size_t i = 0; i < argv.size(); ++i) {
     const std::string& arg = argv[i];
     if (!host_options) {
-      o.arguments.push_back(arg);
+      o.arguments.push_back(ForProgram(arg));
       continue;
     }
     if (arg == kEndOfHostOptions) {
@@ -189,7 +198,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv
     } else {
       option = Find(table, arg);
       if (option == nullptr) {
-        o.arguments.push_back(arg);
+        o.arguments.push_back(ForProgram(arg));
         continue;
       }
     }
@@ -226,8 +235,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv
 }
 
 void PrintHelp(const ProgramInfo& info) {
-  std::printf("Usage: %.*s [options] [program arguments]\n", static_cast<int>(info.name.size()),
-              info.name.data());
+  std::printf("%.*s\n\n", static_cast<int>(info.description.size()), info.description.data());
+  std::printf("Usage: %.*s [options] [program arguments]\n\nOptions:\n",
+              static_cast<int>(info.name.size()), info.name.data());
   for (const HostOption& option : OptionTable(info)) {
     std::string form;
     if (option.short_name != 0) form = std::string{'-', option.short_name, ','} + " ";
@@ -235,6 +245,7 @@ void PrintHelp(const ProgramInfo& info) {
     if (!option.value.empty()) form += " " + std::string(option.value);
     std::printf("  %-18s %s\n", form.c_str(), option.help.c_str());
   }
+  std::printf("\nReport problems to %s.\n", kProblemReports);
 }
 
 std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& argv,

@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "platform/host/console_out.h"
-#include "platform/host/cp437.h"
 #include "platform/host/keyboard.h"
 #include "platform/host/signals.h"
+#include "platform/machine/cp437.h"
 #include "platform/program.h"
 
 namespace pc::terminal {

@@ -8,6 +8,7 @@
 
 #include "calc/document.h"
 #include "calc/groups.h"
+#include "calc/money.h"
 #include "document_fixture.h"
 #include "textui/textbuffer.h"
 
@@ -16,9 +17,9 @@ namespace {
 
 using namespace calc;
 
-std::vector<std::string> ScreenLines() {
+std::vector<std::string> ScreenLines(DocumentForm form = DocumentForm::Screen) {
   textui::TextBuffer buffer;
-  BuildDocument(buffer, DocumentForm::Screen);
+  BuildDocument(buffer, form);
   std::vector<std::string> lines;
   for (int i = 0; i < textui::ListCount(buffer.Lines()); ++i) {
     lines.emplace_back(textui::ListItemView(buffer.Lines(), i));
@@ -126,8 +127,7 @@ TEST(Analysis, RatioFarBelowAndNegativeDenominator) {
   lines = ScreenLines();
   EXPECT_EQ(LineStarting(lines, "\x03~Your fixed"),
             "\x03~Your fixed asset ratio is: <Out of range>");
-  EXPECT_EQ(LineStarting(lines, "If your age is greater"),
-            "If your age is greater than -32763, you may wish to increase your");
+  EXPECT_EQ(LineStarting(lines, "If your age is"), "<none>");  // no advice from it
 }
 
 TEST(Analysis, ProjectionOfAmountsTooLargeToShow) {
@@ -137,6 +137,66 @@ TEST(Analysis, ProjectionOfAmountsTooLargeToShow) {
             "\x03~  5 years <Out of range> <Out of range> <Out of range>");
   EXPECT_EQ(LineStarting(lines, "\x03~Your net worth, then"),
             "\x03~Your net worth, then, is:   $900,000,000,000,000.00");
+}
+
+// Amounts too wide for their column stand one to a line, in full; the
+// printed table, whose columns are wider, keeps its layout for them.
+TEST(Analysis, ProjectionAmountsTooWideForTheirColumns) {
+  for (const std::string_view net_worth : {"200000000", "2000000000"}) {
+    SCOPED_TRACE(net_worth);
+    Load({"", {{CashGroup, 1, net_worth}}});
+    const std::string widest =
+        FormatMoney(ParseReal48(net_worth).value() * ParseReal48("5.604").value());
+    const std::vector<std::string> screen = ScreenLines();
+    EXPECT_EQ(LineStarting(screen, "\x03~  5 years  "), "<none>");
+    EXPECT_EQ(
+        LineStarting(screen, "\x03~ 20 years at 9 %:"),
+        "\x03~ " + std::string("20 years at 9 %:").append(53 - 16 - widest.size(), ' ') + widest);
+    EXPECT_NE(LineStarting(screen, "\x03~  5 years at 5 %:"), "<none>");
+
+    // In print the table holds amounts of up to 16 characters.
+    const bool table = widest.size() <= 16;
+    const std::string row = LineStarting(ScreenLines(DocumentForm::Printer),
+                                         table ? "\x03~ 20 years  " : "\x03~ 20 years at 9 %:");
+    EXPECT_TRUE(row.ends_with(" " + widest)) << row;
+    if (table) {
+      EXPECT_EQ(row.size(), 2u + 66u);  // its last column ends in column 65
+    }
+  }
+}
+
+// Totals beyond the amounts' range give no net worth, in the listing or the
+// analysis, no verdict on it and no projection of it, and no ratio of them.
+TEST(Analysis, TotalsOutOfRangeGiveNoNetWorth) {
+  Load({"", {}});
+  Categories().groups[CashGroup].entries[0].value = kReal48Max;
+  Categories().groups[FixedGroup].entries[0].value = kReal48Max;
+  Categories().groups[ShortTermGroup].entries[0].value = kReal48Max;
+  const std::vector<std::string> lines = ScreenLines();
+  EXPECT_EQ(LineStarting(lines, "\x03~Your net worth, then"),
+            "\x03~Your net worth, then, is:   $<Out of range>");
+  EXPECT_EQ(LineStarting(lines, "Your net worth is"), "<none>");
+  EXPECT_NE(LineStarting(lines, "Your figures are too large"), "<none>");
+  EXPECT_EQ(LineStarting(lines, "\x03\x02Projected"), "<none>");
+  EXPECT_TRUE(LineStarting(lines, "\x02NET WORTH:").ends_with("$<Out of range>"));
+  // Nor ratios of them, nor advice from those.
+  EXPECT_EQ(LineStarting(lines, "\x03~Your \"quick"),
+            "\x03~Your \"quick ratio\" is:      <Out of range>");
+  EXPECT_EQ(LineStarting(lines, "You have an adequate"), "<none>");
+  EXPECT_EQ(LineStarting(lines, "\x03~Your fixed"),
+            "\x03~Your fixed asset ratio is: <Out of range>");
+  EXPECT_EQ(LineStarting(lines, "If your age is"), "<none>");
+}
+
+// On the screen a total of a billion or more stays on one line with its
+// label: no line is wider than the viewer shows unwrapped.
+TEST(Analysis, ScreenTotalsOfABillionStayWhole) {
+  Load({"", {{CashGroup, 1, "999999999.99"}, {CashGroup, 2, "999999999.99"}}});
+  const std::vector<std::string> lines = ScreenLines();
+  const std::string total = LineStarting(lines, "Total ");
+  EXPECT_TRUE(total.ends_with("$1,999,999,999.98")) << total;
+  EXPECT_EQ(total.size(), 55u);
+  EXPECT_EQ(LineStarting(ScreenLines(DocumentForm::Printer), "Total ").size(), 41u + 16u);
 }
 
 }  // namespace

@@ -191,6 +191,7 @@ TEST_F(EntryScreenTest, GroupScreenMovesAndStores) {
       {"1000000000 Enter", 1, "0.00", false, 1},
       {"1000000000 Down", 2, "0.00", false, 1},
       {"999999999.99 Enter", 2, "999,999,999.99", true, 0},
+      {"999999999.995 Enter", 1, "0.00", false, 1},  // would show as 1,000,000,000.00
       {". Enter", 2, "0.00", true, 0},
       {"12 Esc Enter", 2, "0.00", false, 0},
       {"100 Enter Up 40 Up", 6, "40.00", true, 0},
@@ -211,6 +212,26 @@ TEST_F(EntryScreenTest, GroupScreenMovesAndStores) {
     EXPECT_EQ(calc::App().DataChanged, c.changed);
     EXPECT_EQ(EntryBeeps(), c.beeps);
   }
+}
+
+// Values from a file that do not fit their field show as out of range, inside
+// the box, while shown and while edited, and stay as they are unless replaced.
+TEST_F(EntryScreenTest, LoadedValuesTooWideForTheFieldStayInTheirBox) {
+  calc::CategoryGroup& cash = calc::Group(calc::CashGroup);
+  cash.entries[1].value = calc::Real48FromInt(100'000'000'000);
+  cash.entries[2].value = -calc::Real48FromInt(999'999'999) - *calc::ParseReal48(".99");
+  ScriptedInput input;
+  std::string first, edited;
+  input.Then([&first] { first = Chars(5, 54, 20); });
+  Keys(input, "Backspace");
+  input.Then([&edited] { edited = Chars(5, 54, 20); });
+  Keys(input, "Esc Enter 5 Enter a");
+  EXPECT_EQ(calc::EditGroupScreen(calc::CashGroup, "CASH AND EQUIVALENT"), calc::ItemAssets);
+  EXPECT_EQ(first, "\xDB  $<Out of range> \xDB");
+  EXPECT_EQ(edited, "\xDB  $ <Out of range \xDB");
+  EXPECT_EQ(Chars(5, 54, 20), "\xDB  $<Out of range> \xDB");
+  EXPECT_EQ(cash.entries[1].value, calc::Real48FromInt(100'000'000'000));
+  EXPECT_EQ(Chars(7, 54, 20), "\xDB  $          5.00 \xDB");
 }
 
 TEST_F(EntryScreenTest, TwoFieldsAddUpAndTheHelpLinesFollow) {

@@ -9,10 +9,10 @@ source "$(dirname "$0")/lib/common.sh" "$@"
 scripts="$source_dir/tests/e2e"
 
 # An installed layout of our own, whose data directory holds only what a
-# case leaves there: bin/zandole beside share/zandole.
-mkdir -p "$work/bin" "$work/share/zandole"
+# case leaves there: bin/zandole beside share/games/zandole.
+mkdir -p "$work/bin" "$work/share/games/zandole"
 cp "$zandole" "$work/bin/zandole"
-data="$build/share/zandole"
+data="$build/share/games/zandole"
 library="$data/ZNDLGFX.LIB"
 
 # fatal NAME MESSAGE [ARGUMENTS...]: the run in directory NAME ends with
@@ -28,9 +28,9 @@ $output"
 
 # data FILE...: the data directory holds just these of the built files.
 data() {
-  rm -f "$work/share/zandole/"*
+  rm -f "$work/share/games/zandole/"*
   local file
-  for file in "$@"; do cp "$data/$file" "$work/share/zandole/"; done
+  for file in "$@"; do cp "$data/$file" "$work/share/games/zandole/"; done
 }
 
 data ZNDLGFX.LIB AUDIOT.ZDL

@@ -18,7 +18,7 @@
 namespace picturetest {
 
 inline const std::filesystem::path kLibrary =
-    std::filesystem::path(VISTREL_BINARY_DIR) / "share/zandole/ZNDLGFX.LIB";
+    std::filesystem::path(VISTREL_BINARY_DIR) / "share/games/zandole/ZNDLGFX.LIB";
 inline const std::filesystem::path kEntryDir =
     std::filesystem::path(VISTREL_BINARY_DIR) / "assets/pictures/entries";
 inline const std::filesystem::path kSheetDir =

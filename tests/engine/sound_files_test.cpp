@@ -118,7 +118,8 @@ std::vector<BuiltChunk> ReadBuiltChunks(const std::filesystem::path& dir) {
 }
 
 TEST_F(SoundTest, BuiltSoundFilesHoldTwelveWellFormedChunks) {
-  const std::filesystem::path built = std::filesystem::path(VISTREL_BINARY_DIR) / "share/zandole";
+  const std::filesystem::path built =
+      std::filesystem::path(VISTREL_BINARY_DIR) / "share/games/zandole";
   ASSERT_TRUE(std::filesystem::exists(built / "AUDIOT.ZDL")) << "build the sound_files target";
   const std::vector<BuiltChunk> chunks = ReadBuiltChunks(built);
   ASSERT_EQ(chunks.size(), std::size_t{engine::kSoundChunks});
@@ -149,7 +150,8 @@ TEST_F(SoundTest, BuiltSoundFilesHoldTwelveWellFormedChunks) {
 }
 
 TEST_F(SoundTest, BuiltSoundsPlayToTheirEndOnBothDevices) {
-  const std::filesystem::path built = std::filesystem::path(VISTREL_BINARY_DIR) / "share/zandole";
+  const std::filesystem::path built =
+      std::filesystem::path(VISTREL_BINARY_DIR) / "share/games/zandole";
   ASSERT_TRUE(std::filesystem::exists(built / "AUDIOT.ZDL")) << "build the sound_files target";
   for (const char* name : {"AUDIOHED.ZDL", "AUDIOT.ZDL"}) {
     std::filesystem::copy_file(built / name, name);

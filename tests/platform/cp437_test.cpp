@@ -1,4 +1,4 @@
-#include "platform/host/cp437.h"
+#include "platform/machine/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +39,22 @@ TEST(Cp437, Utf8EncodesAndDecodes) {
   EXPECT_EQ(pc::DecodeUtf8("aé─😀"), std::u32string(U"aé─😀"));
   for (const char* bad : {"\xC3", "\xC3\x28", "\xC0\xAF", "\xED\xA0\x80", "\xFF"}) {
     EXPECT_FALSE(pc::DecodeUtf8(bad).has_value()) << bad;
+  }
+}
+
+TEST(Cp437, HostTextForAProgram) {
+  const struct {
+    const char* host;
+    const char* dos;
+  } cases[] = {
+      {"caf\xC3\xA9.LDG", "caf\x82.LDG"},                // é
+      {"\xE6\x97\xA5\xE6\x9C\xAC.ldg", "\xFE\xFE.ldg"},  // no codes for these
+      {"caf\xE9.LDG", "caf\xFE.LDG"},                    // a byte that is no UTF-8
+      {"\xC3(\xF0\x9F\x98", "\xFE(\xFE\xFE\xFE"},        // a broken sequence, byte by byte
+      {"a\x01b", "a\x01b"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pc::Utf8ToCp437(c.host), c.dos) << c.host;
   }
 }
 

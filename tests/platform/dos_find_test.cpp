@@ -131,6 +131,49 @@ TEST_F(DosFind, OneDriveAndTheHostsCurrentDirectory) {
   EXPECT_EQ(dos::ChangeDirectory("nowhere").error, dos::kPathNotFound);
 }
 
+// The program's names are code page 437; the host's UTF-8, or any bytes.
+TEST_F(DosFind, NamesInTheCodePageAndBack) {
+  Put("caf\xC3\xA9.LDG", "utf8");
+  Put("old\xE9.LDG", "latin1");  // no UTF-8
+  Put("\xE6\x97\xA5.LDG", "cjk");
+  fs::create_directory(dir_ / "r\xC3\xA9sum\xC3\xA9");
+  EXPECT_EQ(Found("*.LDG", 0), (Names{"caf\x82.LDG", "old\xFE.LDG", "\xFE.LDG"}));
+
+  // Each name as listed reads its own file.
+  const struct {
+    const char* dos;
+    const char* content;
+  } listed[] = {{"caf\x82.LDG", "utf8"}, {"old\xFE.ldg", "latin1"}, {"\xFE.LDG", "cjk"}};
+  for (const auto& c : listed) {
+    const dos::Result r = dos::Open(c.dos, dos::Access::Read);
+    ASSERT_TRUE(r.ok()) << c.dos;
+    std::string got(16, '\0');
+    const dos::Result n = dos::Read(static_cast<std::uint16_t>(r.value),
+                                    {reinterpret_cast<std::uint8_t*>(got.data()), got.size()});
+    got.resize(n.value);
+    EXPECT_EQ(got, c.content) << c.dos;
+    dos::Close(static_cast<std::uint16_t>(r.value));
+  }
+
+  // A new name reaches the disk in UTF-8; an old one that is no UTF-8 is
+  // written under its own bytes.
+  for (const char* name : {"n\x82w.LDG", "old\xFE.LDG"}) {
+    const dos::Result r = dos::Create(name);
+    ASSERT_TRUE(r.ok()) << name;
+    dos::Write(static_cast<std::uint16_t>(r.value), dostest::Bytes("new"));
+    dos::Close(static_cast<std::uint16_t>(r.value));
+  }
+  EXPECT_EQ(Get("n\xC3\xA9w.LDG"), "new");
+  EXPECT_EQ(Get("old\xE9.LDG"), "new");
+  EXPECT_FALSE(fs::exists(dir_ / "old\xC3\xBE.LDG"));
+
+  // Directories too, and the paths the program is given.
+  EXPECT_TRUE(dos::ChangeDirectory("R\x82SUM\x82").ok());
+  const std::string here = dos::CurrentDirectoryPath();
+  EXPECT_TRUE(here.ends_with("/r\x82sum\x82/")) << here;
+  EXPECT_EQ(dos::FullPath("../old\xFE.LDG"), here.substr(0, here.size() - 7) + "old\xFE.LDG");
+}
+
 struct TimeCase {
   std::uint32_t ticks;
   std::uint8_t hour, minute, second, hundredths;

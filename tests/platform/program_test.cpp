@@ -20,16 +20,22 @@ namespace fs = std::filesystem;
 const pc::ProgramInfo kCalc{
     .name = "calc",
     .version_line = "calc 2.00",
+    .description = "calc - adds things up",
     .default_front_end = pc::FrontEndKind::Terminal,
     .data_directory = "",
+    .installed_data = "",
+    .prints = true,
     .printer_environment = "CALC_PRINTER",
     .value_options = {{.name = "--report", .value = "FILE", .help = "the report to write"}},
 };
 const pc::ProgramInfo kGame{
     .name = "game",
     .version_line = "game 1.00",
+    .description = "game - plays",
     .default_front_end = pc::FrontEndKind::Window,
     .data_directory = "game",
+    .installed_data = "../share/games/game",
+    .prints = false,
     .printer_environment = "",
     .value_options = {},
 };
@@ -54,6 +60,16 @@ TEST(HostOptions, HostOptionsAreTakenAndEverythingElseGoesToTheProgramInOrder) {
   EXPECT_EQ(o->printer, "|cat");
   EXPECT_EQ(o->values.at("--report"), "r.txt");
   EXPECT_EQ(o->arguments, (std::vector<std::string>{"/ver", "x", "/NOMOUSE", "--window"}));
+}
+
+// The program gets its own words in its code page; the host's stay the host's.
+TEST(HostOptions, TheProgramsWordsComeInItsCodePage) {
+  const auto o = Parse({"--script", "caf\xC3\xA9.txt", "--report", "caf\xC3\xA9.LDG",
+                        "r\xC3\xA9sum\xC3\xA9", "--", "\xE6\x97\xA5"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->script, "caf\xC3\xA9.txt");
+  EXPECT_EQ(o->values.at("--report"), "caf\x82.LDG");
+  EXPECT_EQ(o->arguments, (std::vector<std::string>{"r\x82sum\x82", "\xFE"}));
 }
 
 TEST(HostOptions, FrontEndDefaultsAndChoices) {
@@ -130,12 +146,12 @@ int WaitsForever(const std::vector<std::string>&) {
 // known to the parser, with a value exactly when the help shows one, and so is
 // its short form.
 TEST(RunProgram, TheHelpShowsTheOptionsAsTheParserTakesThem) {
-  for (const pc::ProgramInfo* info : {&kCalc, &kGame}) {
+  for (const auto& [info, options] : {std::pair{&kCalc, 12}, std::pair{&kGame, 11}}) {
     std::istringstream help(RunWith({"--help"}, *info, PrintsAndEnds).out);
     std::string line;
-    std::getline(help, line);  // the usage line
     int shown = 0;
     while (std::getline(help, line)) {
+      if (!line.starts_with("  -")) continue;
       std::istringstream words(line);
       std::string name, next, error;
       words >> name;
@@ -152,8 +168,22 @@ TEST(RunProgram, TheHelpShowsTheOptionsAsTheParserTakesThem) {
       EXPECT_EQ(error, name + (value ? " needs a value" : " takes no value"));
       ++shown;
     }
-    EXPECT_EQ(shown, 12) << info->name;  // the game's --dir, the calculator's --report
+    // The game's --dir; the calculator's --report and --printer.
+    EXPECT_EQ(shown, options) << info->name;
   }
+}
+
+// What the program is comes first and where to report problems last; the
+// options in between are the program's own: a program that prints nothing
+// takes no --printer.
+TEST(RunProgram, TheHelpSaysWhatTheProgramIsAndWhereProblemsGo) {
+  const std::string help = RunWith({"--help"}, kGame, PrintsAndEnds).out;
+  EXPECT_TRUE(help.starts_with("game - plays\n\nUsage: game [options]")) << help;
+  EXPECT_TRUE(help.ends_with("\n\nReport problems to " VISTREL_PROBLEM_REPORTS ".\n")) << help;
+  EXPECT_EQ(help.find("--printer"), std::string::npos) << help;
+  std::string error;
+  EXPECT_FALSE(pc::ParseHostOptions({"--printer", "out.prn"}, kGame, error));
+  EXPECT_EQ(error, "unknown option --printer");
 }
 
 TEST(RunProgram, DashHAndDashVAreHelpAndVersionAndOtherDashWordsGoToTheProgram) {
@@ -192,7 +222,6 @@ TEST(RunProgram, AnswersHelpAndVersionWithoutStartingTheProgram) {
   EXPECT_NE(
       game_help.out.find("--dir DIR          the game directory (default: $XDG_DATA_HOME/game)"),
       std::string::npos);
-  EXPECT_NE(game_help.out.find("|command\n"), std::string::npos);  // no printer variable
   const Outcome version = RunWith({"/x", "--version"}, kCalc, PrintsAndEnds);
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "calc 2.00\n");

@@ -70,6 +70,26 @@ TEST(ShortenPath, LongPathsLoseTheirFirstDirectories) {
   }
 }
 
+TEST(ShortenName, LongNamesKeepTheirStartAndExtension) {
+  const struct {
+    const char* name;
+    std::size_t width;
+    const char* shown;
+  } cases[] = {
+      {"BUDGET.LDG", 10, "BUDGET.LDG"},
+      {"household-budget-2024.LDG", 20, "household-bud....LDG"},
+      {"household-budget-2024", 12, "househ...024"},         // no extension: its end stays
+      {"notes.averyverylongextension", 12, "notes...sion"},  // so does a long extension's
+      {".profile-of-the-user", 10, ".prof...er"},            // a leading dot is no extension
+      {"abcdef", 3, "abc"},                                  // too narrow for the dots
+  };
+  for (const auto& c : cases) {
+    const std::string shown = ShortenName(c.name, c.width);
+    EXPECT_EQ(shown, c.shown) << c.name << " in " << c.width;
+    EXPECT_LE(shown.size(), c.width);
+  }
+}
+
 TEST(LessNoCase, CaseFoldsBeforeBytes) {
   EXPECT_TRUE(LessNoCase("apple", "Budget"));
   EXPECT_FALSE(LessNoCase("Budget", "apple"));

@@ -70,8 +70,9 @@ TEST_F(ScanTest, MissingAndUnreadableDirectoriesGiveWhatCouldBeRead) {
   tree.File("locked/inside.ldg");
   std::filesystem::permissions(tree.Path() + "locked", std::filesystem::perms::owner_exec);
   ScanDirectory(tree.Path() + "locked/", "*.LDG", false);
-  EXPECT_EQ(FileLists().DirList, (Names{"(Parent Dir)"}));
+  EXPECT_TRUE(FileLists().DirList.empty());
   EXPECT_TRUE(FileLists().FileList.empty());
+  EXPECT_FALSE(textui::PathExists(tree.Path() + "locked/*.*"));
 }
 
 TEST_F(ScanTest, PathExistsForAnyDirectoryThatCanBeSearched) {

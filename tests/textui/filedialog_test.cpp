@@ -1,6 +1,7 @@
 #include "textui/filedialog.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -95,6 +96,8 @@ class FileDialogTest : public filedialog_test::DialogTest {
     });
   }
 
+  void ChooseSubWhenItCannotBeEntered(const std::function<void()>& spoil);
+
   TempTree tree;
   std::string path;
   std::string name;
@@ -169,6 +172,10 @@ TEST_F(FileDialogTest, FocusOrder) {
     SCOPED_TRACE(c.name);
     FileLists().ListCapacity = c.capacity;
     seen.clear();
+    if (c.capacity == 0) {
+      // The note that nothing is listed, and its button's press.
+      input().Key(Char('o')).Pause(50);
+    }
     for (KeyCode k : c.keys) {
       Press(k);
     }
@@ -223,6 +230,42 @@ TEST_F(FileDialogTest, AnEmptyNameIsNotAccepted) {
   EXPECT_EQ(name, "Q.LDG");
 }
 
+// "." and ".." name directories, and a file whose name starts with a dot
+// would be hidden from the lists.
+TEST_F(FileDialogTest, NamesStartingWithADotAreNotAccepted) {
+  for (const std::string_view typed : {".", "..", ".budget"}) {
+    SCOPED_TRACE(typed);
+    const std::uint32_t speakerLoads = filedialog_test::SpeakerLoads();
+    input().Key(pc::kKeyTab);
+    Type(typed);
+    input().Key(pc::kKeyAltL).Key(pc::kKeyHome).Key(pc::kKeyDel).Key('Q').Key(pc::kKeyEnd);
+    input().Key(pc::kKeyEnter);
+    EXPECT_EQ(Open(), pc::kKeyEnter);
+    EXPECT_GT(filedialog_test::SpeakerLoads(), speakerLoads);
+    // Overwrite mode: Q takes the place of the second character.
+    EXPECT_EQ(name,
+              "Q" + std::string(typed.substr(std::min<std::size_t>(2, typed.size()))) + ".LDG");
+  }
+}
+
+TEST_F(FileDialogTest, NamesTheListsHaveNoRoomForAreCounted) {
+  FileLists().ListCapacity = 1;  // "(Parent Dir)" and Budget.ldg; sub and alpha.ldg left out
+  bool told = false;
+  bool gone = false;
+  input().Then([&] {
+    told = ScreenHolds("lists take: 2 are not listed.");
+    pc::PushKey('o');
+    WhenReady([] { return FocusedPart() == 0; },
+              [&] {
+                gone = !ScreenHolds("are not listed") && Chars(kR + 7, kM + 3, 10) == "Budget.ldg";
+                pc::PushKey(pc::kKeyEsc);
+              });
+  });
+  EXPECT_EQ(Open(), pc::kKeyEsc);
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(gone);
+}
+
 TEST_F(FileDialogTest, ATypedPathThatDoesNotExistIsReported) {
   input().Key(pc::kKeyEnd);
   Type("nosuch");
@@ -272,20 +315,65 @@ TEST_F(FileDialogTest, DirectoriesOpenAndTheParentDirGoesBack) {
   EXPECT_EQ(path, tree.Path());
 }
 
-TEST_F(FileDialogTest, ADirectoryThatWentAwayIsNotEntered) {
+// A directory chosen from the list that cannot be entered is reported as a
+// typed one is; the lists are read again.
+void FileDialogTest::ChooseSubWhenItCannotBeEntered(const std::function<void()>& spoil) {
+  bool reported = false;
   bool relisted = false;
   input().Key(pc::kKeyTab).Key(pc::kKeyTab).Key(pc::kKeyDown);
   input().Then([&] {
-    std::filesystem::remove_all(tree.Path() + "sub");
+    spoil();
     pc::PushKey(pc::kKeyEnter);
   });
   input().Then([&] {
-    relisted = Chars(kR + 8, kC + 3, 3) == "   ";
-    pc::PushKey(pc::kKeyEsc);
+    reported = ScreenHolds("That path does not exist.");
+    pc::PushKey('o');
+    WhenReady([] { return FocusedPart() == 3; },
+              [&] {
+                relisted = !ScreenHolds("That path does not exist.");
+                pc::PushKey(pc::kKeyEsc);
+              });
   });
   EXPECT_EQ(Open(), pc::kKeyEsc);
+  EXPECT_TRUE(reported);
   EXPECT_TRUE(relisted);
   EXPECT_EQ(path, tree.Path());
+}
+
+TEST_F(FileDialogTest, ADirectoryThatWentAwayIsReported) {
+  ChooseSubWhenItCannotBeEntered([&] { std::filesystem::remove_all(tree.Path() + "sub"); });
+}
+
+TEST_F(FileDialogTest, AnUnreadableDirectoryIsReported) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "permissions do not hold for root";
+  }
+  ChooseSubWhenItCannotBeEntered([&] {
+    std::filesystem::permissions(tree.Path() + "sub", std::filesystem::perms::owner_exec);
+  });
+  std::filesystem::permissions(tree.Path() + "sub", std::filesystem::perms::owner_all);
+}
+
+// A path longer than the Path field holds is entered from the list, and an
+// Enter in the field that shows only its start leaves it as it is.
+TEST_F(FileDialogTest, PathsLongerThanThePathFieldWork) {
+  const std::string part(60, 'd');
+  std::string deep;
+  for (int i = 0; i < 4; ++i) deep += part + std::to_string(i) + "/";
+  tree.Dir(deep + "last");
+  tree.File(deep + "last/found.ldg");
+  path = tree.Path() + deep;
+  ASSERT_GT(path.size(), static_cast<std::size_t>(kPathFieldLimit));
+  bool listed = false;
+  input().Key(pc::kKeyTab).Key(pc::kKeyTab).Key(pc::kKeyDown).Key(pc::kKeyEnter);
+  input().Then([&] {
+    listed = Chars(kR + 7, kM + 3, 9) == "found.ldg";
+    pc::PushKey(pc::kKeyShiftTab);
+  });
+  input().Key(pc::kKeyShiftTab).Key(pc::kKeyEnter).Key(pc::kKeyEsc);
+  EXPECT_EQ(Open(), pc::kKeyEsc);
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(path, tree.Path() + deep + "last/");
 }
 
 TEST_F(FileDialogTest, ClickingTheSelectedFileAcceptsIt) {

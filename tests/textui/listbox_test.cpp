@@ -124,9 +124,9 @@ TEST_F(ListBoxTest, AnEmptyListReturnsAtOnce) {
   EXPECT_EQ(Run(pos), 0);
 }
 
-TEST(ListEntryText, LongNamesAreCutWithAMark) {
+TEST(ListEntryText, LongNamesAreShortenedInTheMiddle) {
   EXPECT_EQ(ListEntryText("BUDGET.LDG"), "BUDGET.LDG   ");
-  EXPECT_EQ(ListEntryText("household2024.ldg"), "household202\xAF");
+  EXPECT_EQ(ListEntryText("household2024.ldg"), "househ....ldg");
   EXPECT_EQ(ListEntryText("thirteen.char"), "thirteen.char");
 }
 

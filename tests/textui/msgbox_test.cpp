@@ -250,6 +250,36 @@ TEST_F(MessageBoxTest, PlaceholdersAreExpanded) {
   EXPECT_EQ(MessageBoxes().PlaceholderError.size(), kPlaceholderErrorCapacity);
   SetPlaceholderFile(std::string(100, 'f'));
   EXPECT_EQ(MessageBoxes().PlaceholderFile.size(), kPlaceholderFileCapacity);
+  EXPECT_NE(MessageBoxes().PlaceholderFile.view().find("..."), std::string_view::npos);
+}
+
+// A file name too long for the work area is shortened in its line, with its
+// start and extension, so that the box and its shadow stay inside the work
+// area; the screen under the box comes back whole.
+TEST_F(MessageBoxTest, LongFileNamesKeepTheBoxInsideTheWorkArea) {
+  const std::string name = std::string(200, 'n') + ".LDG";
+  SetPlaceholderFile(name);
+  for (const StringList message : {MsgOverwrite, MsgFileMissing, MsgPrinting}) {
+    const std::vector<std::uint8_t> before = ScreenBytes();
+    ScriptedInput script;
+    std::string shown;
+    script.Then([&] {
+      for (int row = 1; row <= 25 && shown.empty(); ++row) {
+        const std::string line = Chars(row, 1, 80);
+        const std::size_t at = line.find("nnn");
+        if (at != std::string::npos) shown = line.substr(at, line.find(".LDG") + 4 - at);
+      }
+      pc::PushKey(pc::kKeyEsc);  // answers none of them
+      for (const char answer : {'N', 'O', 'C'}) pc::PushKey(static_cast<KeyCode>(answer));
+    });
+    MessageBox(0, 0, message, true, false);
+    const Rect& box = MessageBoxes().BoxRect;
+    const Rect& area = Frame().WorkArea;
+    EXPECT_GE(box.left, area.left);
+    EXPECT_LE(box.right + 2, area.right);  // the shadow's two columns
+    EXPECT_TRUE(shown.starts_with("nnnn") && shown.ends_with("n....LDG")) << shown;
+    EXPECT_EQ(ScreenBytes(), before);
+  }
 }
 
 TEST_F(MessageBoxTest, ShowMessageWithEmptyGateDoesNothing) {

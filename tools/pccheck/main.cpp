@@ -133,10 +133,12 @@ int PcCheck(const std::vector<std::string>&) {
 const pc::ProgramInfo kInfo{
     .name = "pccheck",
     .version_line = "pccheck 1.0",
+    .description = "pccheck - try the stand-in PC's screen modes, keys, mouse and sound",
     .default_front_end = pc::FrontEndKind::Window,
     .data_directory = "",
-    // It prints nothing, but LPT1 goes where the calculator's printer does.
-    .printer_environment = "LEDGERLY_PRINTER",
+    .installed_data = "",
+    .prints = false,
+    .printer_environment = "",
     .value_options = {},
 };
 

@@ -1,4 +1,4 @@
-#include "platform/host/cp437.h"
+#include "platform/machine/cp437.h"
 
 #include <array>
 
@@ -27,6 +27,46 @@ constexpr std::array<char32_t, 129> kHighGlyphs = {
 constexpr std::uint8_t kFirstHigh = 0x7F;
 constexpr char32_t kLastControl = 0x1F;
 constexpr char32_t kDelete = 0x7F;
+
+struct Decoded {
+  char32_t ch;
+  std::size_t length;
+};
+
+// The character whose UTF-8 form starts at text[i]; nullopt when none does.
+std::optional<Decoded> DecodeAt(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<std::uint8_t>(text[i]);
+  std::size_t length = 0;
+  char32_t ch = 0;
+  char32_t least = 0;
+  if (lead < 0x80) {
+    length = 1;
+    ch = lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    ch = lead & 0x1Fu;
+    least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    ch = lead & 0x0Fu;
+    least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    ch = lead & 0x07u;
+    least = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (i + length > text.size()) return std::nullopt;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<std::uint8_t>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    ch = (ch << 6) | (next & 0x3Fu);
+  }
+  // Overlong forms, surrogates and values past Unicode are not text.
+  if (ch < least || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) return std::nullopt;
+  return Decoded{ch, length};
+}
 
 }  // namespace
 
@@ -77,38 +117,22 @@ std::string Cp437ToUtf8(std::string_view bytes) {
 std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   std::u32string out;
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
-    std::size_t length = 0;
-    char32_t ch = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-      length = 1;
-      ch = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      ch = lead & 0x1Fu;
-      least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      ch = lead & 0x0Fu;
-      least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      ch = lead & 0x07u;
-      least = 0x10000;
-    } else {
-      return std::nullopt;
-    }
-    if (i + length > text.size()) return std::nullopt;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<std::uint8_t>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      ch = (ch << 6) | (next & 0x3Fu);
-    }
-    // Overlong forms, surrogates and values past Unicode are not text.
-    if (ch < least || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) return std::nullopt;
-    out.push_back(ch);
-    i += length;
+    const std::optional<Decoded> d = DecodeAt(text, i);
+    if (!d) return std::nullopt;
+    out.push_back(d->ch);
+    i += d->length;
+  }
+  return out;
+}
+
+std::string Utf8ToCp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::optional<Decoded> d = DecodeAt(text, i);
+    const std::optional<std::uint8_t> code = d ? UnicodeToCp437(d->ch) : std::nullopt;
+    out.push_back(static_cast<char>(code.value_or(kNoCp437Code)));
+    i += d ? d->length : 1;
   }
   return out;
 }

@@ -20,6 +20,13 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // The characters of UTF-8 text; nullopt when it is not valid UTF-8.
 std::optional<std::u32string> DecodeUtf8(std::string_view text);
 
+// Stands for a character that code page 437 has no code for.
+inline constexpr std::uint8_t kNoCp437Code = 0xFE;  // a small square
+// Host text, such as a file name, as a program sees it: each character as
+// its code; a character without one, and each byte that is no part of a
+// valid UTF-8 sequence, as kNoCp437Code. The C0 controls stay themselves.
+std::string Utf8ToCp437(std::string_view text);
+
 // A DOS program's console output for the host: bytes of code page 437 as
 // UTF-8, control characters kept, CR LF line ends as the host's LF. A CR at
 // the end of one piece waits for the next to see whether an LF follows.
