@@ -71,9 +71,10 @@ struct Ega {
   void Write(std::uint16_t offset, std::uint8_t value);
 };
 
-// What the host's printer said about its last job: the file it went to when
-// no destination was set and there is no printer command (empty otherwise),
-// and the first line the job's command wrote to its standard error.
+// What the host's printer said about its last job, in the PC's character
+// set: the file it went to when no destination was set and there is no
+// printer command (empty otherwise), and the first line the job's command
+// wrote to its standard error.
 struct PrintJobNotes {
   std::string file;
   std::string message;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dos/paths.h"
 #include "platform/dos/unique_fd.h"
 
 extern char** environ;
@@ -164,7 +165,7 @@ void StopCommand() {
 // Forgets the job; what the command said stays in the notes.
 void ClearJob() {
   DrainErrors();
-  const std::string said = FirstLine(g_printer.said);
+  const std::string said = dos::DosName(FirstLine(g_printer.said));
   if (!said.empty()) g_printer.notes.message = said;
   NotePrintJob(g_printer.notes);
   g_printer.out.Reset();
@@ -237,8 +238,9 @@ bool StartJob() {
   }
   if (g_printer.destination.empty()) {
     char* where = ::realpath(".", nullptr);
-    g_printer.notes.file =
-        (where != nullptr ? std::string(where) + "/" : std::string()) + std::string(kDefaultFile);
+    // For the program's eyes: in its own character set.
+    g_printer.notes.file = dos::DosName(
+        (where != nullptr ? std::string(where) + "/" : std::string()) + std::string(kDefaultFile));
     std::free(where);
   }
   g_printer.out = dos::UniqueFd(
