@@ -37,6 +37,9 @@ constexpr StringList MsgPrintedToFile{kPrintedToFileList};
 constexpr std::uint8_t kCriticalRetry = 1;
 constexpr std::uint8_t kCriticalFail = 3;
 constexpr std::uint8_t kNotReadyCode = 2;
+// How often the end of a cancelled job waits for the printer's command
+// before the command is stopped.
+constexpr int kCancelledJobWaits = 10;
 
 PrintState g_printer;
 
@@ -100,6 +103,7 @@ bool Cancelled(KeyCode key) { return key == ButtonKey(ButtonCancel); }
 // True when the job was delivered.
 bool FinishJob(bool cancelled) {
   bool delivered = false;
+  g_printer.busyWaitsLeft = cancelled ? kCancelledJobWaits : -1;
   while (g_printer.open) {
     const dos::Result r = dos::Commit(g_printer.handle);
     if (r.ok()) {
@@ -177,10 +181,12 @@ KeyCode WaitWhilePaused() {
 // the job, or not finished it. The progress box's buttons work meanwhile and
 // Cancel gives the job up; every other error goes to the printer error box.
 void WhilePrinterBusy(pc::Regs& regs) {
-  if ((regs.di & 0xFF) != kNotReadyCode || g_printer.cancelledWhileBusy) {
+  if ((regs.di & 0xFF) != kNotReadyCode || g_printer.cancelledWhileBusy ||
+      g_printer.busyWaitsLeft == 0) {
     regs.set_al(kCriticalFail);
     return;
   }
+  if (g_printer.busyWaitsLeft > 0) --g_printer.busyWaitsLeft;
   KeyCode key = PollPrintInput();
   if (key == ButtonKey(ButtonPause)) {
     key = WaitWhilePaused();
@@ -265,6 +271,7 @@ void PrintText(StringList list, std::string_view title, bool withHeader) {
   }
   pc::SetVector(pc::kCriticalErrorVector, g_printer.busyHandler);
   g_printer.cancelledWhileBusy = false;
+  g_printer.busyWaitsLeft = -1;
   bool cancelled = Cancelled(PrintHeader());
   for (int i = 0; !cancelled;) {
     if (i == g_printer.totalLines) {

@@ -35,6 +35,7 @@ struct PrintState {
   std::vector<std::uint8_t> job;    // the bytes sent, for a resend the spooler asks for
   BoxSave progressSave;             // the screen under the progress box
   bool cancelledWhileBusy = false;  // Cancel while the printer was not ready
+  int busyWaitsLeft = -1;           // waits for a busy printer; -1 = while the user lets it
   pc::FarPtr busyHandler;           // the critical-error handler while printing
 };
 

@@ -304,6 +304,21 @@ TEST_F(PrintTest, CancelWorksWhileTheCommandRuns) {
   EXPECT_EQ(::kill(std::stoi(Contents(pid)), 0), -1);
 }
 
+// A job cancelled while its lines went out waits a moment for the command,
+// then ends it without asking again.
+TEST_F(PrintTest, ACancelledJobDoesNotWaitForeverForItsCommand) {
+  const fs::path pid = dir_ / "pid";
+  PrintThroughCommand("echo $$ > '" + pid.string() + "'\nexec sleep 1000");
+  pc::PushKey(kContinueKey);
+  pc::PushKey(kCancelKey);
+  PrintText(ListOf(Numbered(5)), "T", true);
+  // A command stopped before it got to its first line left no pid.
+  if (fs::exists(pid) && fs::file_size(pid) > 0) {
+    EXPECT_EQ(::kill(std::stoi(Contents(pid)), 0), -1);
+  }
+  EXPECT_EQ(ErrorTexts().IoResult, 0);
+}
+
 TEST_F(PrintTest, TheErrorBoxSaysWhatTheCommandSaid) {
   PrintThroughCommand("cat > /dev/null\necho 'lp: No default destination' >&2\nexit 1");
   bool said = false;
