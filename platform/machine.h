@@ -54,9 +54,12 @@ struct SoundEvent {
 };
 using SoundListener = std::function<void(const SoundEvent&)>;
 
-// The host asks the program to end: the window was closed, or a signal came.
+// The host asks the program to end: the window was closed, or a signal came
+// (SIGTERM, SIGHUP, or Ctrl-C that DOS's own Ctrl-C handler passes on) with
+// nobody to ask. `status` is what the host expects then: 128 + the signal's
+// number, 0 for a closed window.
 enum class QuitReason : std::uint8_t { Close, Signal };
-using QuitHandler = std::function<void(QuitReason)>;
+using QuitHandler = std::function<void(QuitReason, int status)>;
 
 // Fixed addresses of the BIOS data area and ROM.
 inline constexpr std::uint16_t kBiosDataSeg = 0x0040;
@@ -105,6 +108,7 @@ struct MachineState {
   SoundListener sound_listener;
   QuitHandler quit_handler;
   std::string console;  // text written to the console, not yet taken by the host
+  std::string errors;   // text for the host's standard error, not yet taken
 };
 
 // The machine; valid after the first Reset().
@@ -199,6 +203,11 @@ bool KeyBufferEmpty();
 void SetQuitHandler(QuitHandler handler);
 // Runs the program's quit handler; without one the program ends with `status`.
 void RequestQuit(QuitReason reason, int status);
+// The host's Ctrl-C (SIGINT) as DOS raised it: interrupt 23h. DOS's own
+// handler there asks to quit with the status of a run ended by SIGINT; a
+// program that installs its own decides itself.
+void RequestBreak();
+inline constexpr int kBreakStatus = 130;
 
 // --- Console ----------------------------------------------------------------
 // DOS standard output: written to the text screen by BIOS teletype and kept
@@ -206,5 +215,9 @@ void RequestQuit(QuitReason reason, int status);
 void ConsoleWrite(std::string_view text);
 // Takes what was written to the console since the last call.
 std::string TakeConsole();
+// DOS standard error: kept for the host's standard error, which gets it when
+// the program has ended and the terminal is the host's again.
+void ErrorWrite(std::string_view text);
+std::string TakeErrors();
 
 }  // namespace pc

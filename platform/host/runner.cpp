@@ -19,6 +19,7 @@
 #include "platform/host/wheel.h"
 #include "platform/program.h"
 #include "platform/program/command_line.h"
+#include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "platform/terminal/terminal_front_end.h"
 
@@ -47,6 +48,17 @@ std::optional<fs::path> DefaultGameDirectory(const ProgramInfo& info) {
     return fs::path(home) / ".local" / "share" / info.data_directory;
   }
   return std::nullopt;
+}
+
+// The program's own files that are no user's document.
+std::string DefaultStateDirectory(const ProgramInfo& info) {
+  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg != nullptr && *xdg == '/') {
+    return (fs::path(xdg) / info.name).string();
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+    return (fs::path(home) / ".local" / "state" / info.name).string();
+  }
+  return {};
 }
 
 // The game directory becomes the current directory; the data installed next
@@ -145,6 +157,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
       return kExitHostFailure;
     }
   }
+  std::error_code ec;
+  const std::string started_in = fs::current_path(ec).string();
   const bool game_directory = !info.data_directory.empty();
   if (game_directory && !EnterGameDirectory(info, options, error)) {
     Report(info, error);
@@ -155,7 +169,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   config.time = headless ? TimeMode::Virtual : TimeMode::Real;
   config.seconds_of_day = options.clock.value_or(headless ? 0 : HostSecondsOfDay());
   Reset(config);
-  InstallShellStandIn();
+  InstallShellStandIn(started_in);
   ResetWheel();
   Wheel().scrolls = info.wheel_scrolls;
   const char* printer_environment =
@@ -166,6 +180,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
                         : printer_environment != nullptr ? printer_environment
                                                          : "");
   if (game_directory) dos::SetDataDirectory(InstalledDataDirectory(info));
+  dos::SetStateDirectory(DefaultStateDirectory(info));
   if (recording) {
     SetSoundListener([&recording](const SoundEvent& event) { recording->OnSound(event); });
   }
@@ -196,7 +211,12 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   SetSoundListener(nullptr);
   // The terminal and the window are given back before anything more is printed.
   front_end.reset();
-  EndConsole();
+  const std::string printed = EndConsole();
+  // Started from a desktop menu, nobody would read why the program ended.
+  if (options.front_end == FrontEndKind::Window && status != 0 && !printed.empty() &&
+      !sdl::HasTerminal()) {
+    sdl::ShowErrorBox(std::string(info.name), printed);
+  }
   EndPrintJob();
   SyncShellBlock();
   if (recording && !recording->Finish(Now())) {

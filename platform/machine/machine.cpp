@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/machine/internal.h"
 #include "platform/machine/port_bus.h"
+#include "platform/vectors.h"
 
 namespace pc {
 namespace {
@@ -312,7 +313,7 @@ void SetQuitHandler(QuitHandler handler) { g_machine->quit_handler = std::move(h
 
 void RequestQuit(QuitReason reason, int status) {
   if (g_machine->quit_handler) {
-    g_machine->quit_handler(reason);
+    g_machine->quit_handler(reason, status);
     return;
   }
   dos::Exit(status);
@@ -324,5 +325,14 @@ void ConsoleWrite(std::string_view text) {
 }
 
 std::string TakeConsole() { return std::exchange(g_machine->console, std::string()); }
+
+void RequestBreak() {
+  Regs regs{};
+  Interrupt(kCtrlCVector, regs);
+}
+
+void ErrorWrite(std::string_view text) { g_machine->errors.append(text); }
+
+std::string TakeErrors() { return std::exchange(g_machine->errors, std::string()); }
 
 }  // namespace pc
