@@ -157,8 +157,6 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
       return kExitHostFailure;
     }
   }
-  std::error_code ec;
-  const std::string started_in = fs::current_path(ec).string();
   const bool game_directory = !info.data_directory.empty();
   if (game_directory && !EnterGameDirectory(info, options, error)) {
     Report(info, error);
@@ -169,7 +167,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   config.time = headless ? TimeMode::Virtual : TimeMode::Real;
   config.seconds_of_day = options.clock.value_or(headless ? 0 : HostSecondsOfDay());
   Reset(config);
-  InstallShellStandIn(started_in);
+  InstallShellStandIn(started_in.string());
   ResetWheel();
   Wheel().scrolls = info.wheel_scrolls;
   const char* printer_environment =
