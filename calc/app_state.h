@@ -19,6 +19,10 @@ inline constexpr std::uint8_t kDialogHiliteAttr = 0x7E;
 struct AppState {
   // Set by every stored value; cleared when the menu starts and by a load.
   bool DataChanged = false;
+  // Set with DataChanged, cleared by a load and a save: figures that only
+  // memory holds.
+  bool Unsaved = false;
+  bool QuitAsked = false;  // the quit question of a Ctrl-C is up
   std::string CurrentDir;  // full host path with its closing separator
   std::string DataFileName;
   std::string ReportFileName{kDefaultReportName};

@@ -108,7 +108,6 @@ std::string JsonString(std::string_view text) {
 int CommandFailure(std::string_view message) {
   const std::string line = std::string{message} + "\n";
   dos::Write(kStandardError, Bytes(line));
-  dos::Commit(kStandardError);
   return 1;
 }
 
@@ -132,8 +131,8 @@ int WriteCommandOutput(std::string_view bytes, std::optional<std::string_view> o
   }
   const std::string path{*output};
   const bool replacing = dos::Exists(path);
-  const std::string spare = SpareName(dos::ReplacementDirectory(path));
-  const dos::Result created = dos::Create(spare);
+  std::string spare;
+  const dos::Result created = CreateSpare(dos::ReplacementDirectory(path), spare);
   if (!created.ok()) {
     return CommandFailure(path + " cannot be written" +
                           IoError(dos::IoResultOf(created.error, dos::Operation::Other)));

@@ -33,6 +33,22 @@ textui::KeyCode DataFileDialog(std::string_view title) {
                             app.CurrentDir, app.DataFileName, title, textui::SortFiles);
 }
 
+std::string SpareName(std::string_view directory, int n) {
+  const std::string number = std::to_string(n);
+  return std::string{directory} + kSparePrefix + std::string(3 - number.size(), '0') + number +
+         kSpareExtension;
+}
+
+// Spares that a save cut short left behind; what is no file stays.
+void RemoveSpares(std::string_view directory) {
+  const std::string mask =
+      std::string{directory} + kSparePrefix + "???" + std::string{kSpareExtension};
+  dos::FindData found;
+  for (dos::Result r = dos::FindFirst(mask, 0, found); r.ok(); r = dos::FindNext(found)) {
+    dos::Delete(std::string{directory} + found.name);
+  }
+}
+
 bool WriteRecords(std::uint16_t handle) {
   for (int i = 0; i < kDataRecordCount; ++i) {
     const bool written = RepeatUntilDone([handle, i] {
@@ -60,22 +76,20 @@ bool ReadRecords(std::uint16_t handle) {
 
 }  // namespace
 
-std::string SpareName(std::string_view directory) {
-  std::string path;
+dos::Result CreateSpare(std::string_view directory, std::string& path) {
   for (int n = 0; n < kSpareNames; ++n) {
-    const std::string number = std::to_string(n);
-    path = std::string{directory} + kSparePrefix + std::string(3 - number.size(), '0') + number +
-           kSpareExtension;
-    if (!dos::Exists(path)) break;
+    path = SpareName(directory, n);
+    const dos::Result r = dos::CreateNew(path);
+    if (r.error != dos::kFileExists) return r;
   }
-  return path;
+  return dos::Result{0, dos::kAccessDenied};
 }
 
 textui::KeyCode SaveDataFile() {
   const textui::KeyCode key = DataFileDialog(kSaveTitle);
   if (key == pc::kKeyEnter) {
     textui::SetPlaceholderFile(App().DataFileName);
-    WriteDataFile(App().CurrentDir, App().DataFileName);
+    if (WriteDataFile(App().CurrentDir, App().DataFileName)) App().Unsaved = false;
   }
   return key;
 }
@@ -84,7 +98,10 @@ textui::KeyCode LoadDataFile() {
   const textui::KeyCode key = DataFileDialog(kLoadTitle);
   if (key == pc::kKeyEnter) {
     textui::SetPlaceholderFile(App().DataFileName);
-    if (ReadDataFile(App().CurrentDir, App().DataFileName)) App().DataChanged = false;
+    if (ReadDataFile(App().CurrentDir, App().DataFileName)) {
+      App().DataChanged = false;
+      App().Unsaved = false;
+    }
   }
   return key;
 }
@@ -95,14 +112,14 @@ bool WriteDataFile(std::string_view directory, std::string_view name) {
   if (replacing && Ask(textui::MsgOverwrite) != kAnswerYes) return false;
 
   // The records go to a file of our own beside the one they replace, which
-  // takes its place in one step only once all of it is written and flushed:
-  // a full disk, a Cancel or a crash midway leaves the old file as it was.
-  // Replacing keeps the old file's permissions, and a link its target.
-  const std::string spare =
-      SpareName(replacing ? dos::ReplacementDirectory(path) : std::string{directory});
+  // takes its place only once all of it is written and flushed: a full
+  // disk, a Cancel or a crash midway leaves the old file as it was.
+  const std::string where = replacing ? dos::ReplacementDirectory(path) : std::string{directory};
+  RemoveSpares(where);
+  std::string spare;
   std::uint16_t handle = 0;
   const bool created = RepeatUntilDone([&] {
-    const dos::Result r = dos::Create(spare);
+    const dos::Result r = CreateSpare(where, spare);
     handle = static_cast<std::uint16_t>(r.value);
     return IoResult(r);
   });

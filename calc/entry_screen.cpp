@@ -189,6 +189,7 @@ textui::KeyCode EditGroupScreen(GroupIndex group, std::string_view title) {
       if (value) {
         SetCategoryValue(group, f, *value);
         App().DataChanged = true;
+        App().Unsaved = true;
       } else {
         textui::EntryBeep();
         rejected = true;

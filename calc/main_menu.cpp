@@ -8,6 +8,7 @@
 #include "calc/disk_check.h"
 #include "calc/entry_screen.h"
 #include "calc/groups.h"
+#include "calc/recovery.h"
 #include "calc/title_screen.h"
 #include "textui/about_text.h"
 #include "textui/frame.h"
@@ -50,6 +51,8 @@ int RunEntryScreens(const std::array<GroupIndex, N>& groups, int& screen) {
   }
 }
 
+}  // namespace
+
 int Quit() {
   if (!App().DataChanged) {
     return Ask(textui::MsgQuit) == kAnswerYes ? kResultQuit : kResultNone;
@@ -64,8 +67,6 @@ int Quit() {
   if (answer == kNo) return kResultQuit;
   return kResultNone;
 }
-
-}  // namespace
 
 int RunMenuAction(int item) {
   AppState& app = App();
@@ -125,12 +126,14 @@ void RunMainMenu() {
   const textui::Rect& area = textui::Frame().WorkArea;
   app.DialogColumn = area.left + (area.right - area.left - kDialogWidth) / 2;
   app.DataChanged = false;
+  app.Unsaved = false;
   textui::InitMenuBar();
   app.AssetScreen = 0;
   app.LiabilityScreen = 0;
   app.HelpTop = 0;
   app.AboutTop = 0;
   DrawTitleScreen();
+  OfferRecoveryFile();
 
   const textui::InputState& in = textui::Input();
   int result = kResultNone;

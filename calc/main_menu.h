@@ -23,6 +23,9 @@ inline constexpr int kResultQuit = -100;
 inline constexpr int kResultBeep = -1;
 inline constexpr int kResultNone = -2;
 
+// The Quit action without redrawing: the quit question, or the save question
+// when the figures changed; kResultQuit when the program is to end.
+int Quit();
 // Runs the action of one menu item and returns its result.
 int RunMenuAction(int item);
 // Builds the groups, draws the menu bar and the title picture and reacts to

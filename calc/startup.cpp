@@ -1,14 +1,21 @@
 #include "calc/startup.h"
 
 #include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
 
 #include "calc/app_state.h"
 #include "calc/command_output.h"
 #include "calc/history.h"
 #include "calc/main_menu.h"
+#include "calc/recovery.h"
 #include "calc/report_command.h"
+#include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/program.h"
+#include "platform/vectors.h"
 #include "shell/host_shell.h"
 #include "textui/about_text.h"
 #include "textui/buttons.h"
@@ -44,6 +51,8 @@ constexpr int kWorkAreaTop = 2;
 constexpr int kWorkAreaLeft = 17;
 constexpr int kWorkAreaBottom = 24;
 constexpr std::uint8_t kExitAttr = 0x07;
+constexpr std::string_view kCommandName = "ledgerly";
+constexpr std::uint16_t kStdErr = 2;
 // A command line that cannot be carried out, as the runner answers one.
 constexpr int kUsageStatus = 64;
 
@@ -86,7 +95,7 @@ std::optional<std::string_view> OptionalValue(std::string_view name) {
 }
 
 int UsageFailure(std::string_view message) {
-  CommandFailure("ledgerly: " + std::string{message} + " (see --help)");
+  CommandFailure(std::string{kCommandName} + ": " + std::string{message} + " (see --help)");
   return kUsageStatus;
 }
 
@@ -155,6 +164,52 @@ void LeaveProgram() {
   textui::GotoRowCol(1, 1);
 }
 
+// Ctrl-C and a closed window on any screen do what Quit does, over what the
+// screen shows.
+void AskToQuit() {
+  AppState& app = App();
+  if (app.QuitAsked) return;
+  app.QuitAsked = true;
+  // The boxes come over whatever screen is open, which keeps its buttons.
+  const textui::ButtonState buttons = textui::Buttons();
+  const textui::Rect box = textui::MessageBoxes().BoxRect;
+  textui::BoxSave under = std::move(textui::MessageBoxes().boxSave);
+  const int result = Quit();
+  textui::MessageBoxes().boxSave = std::move(under);
+  textui::MessageBoxes().BoxRect = box;
+  textui::Buttons() = buttons;
+  app.QuitAsked = false;
+  if (result != kResultQuit) return;
+  LeaveProgram();
+  pc::dos::Exit(0);
+}
+
+void WriteError(const std::string& text) {
+  const std::string line = std::string{kCommandName} + ": " + text + "\n";
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(line.data());
+  pc::dos::Write(kStdErr, std::span(bytes, line.size()));
+}
+
+// A signal leaves nobody to ask: figures that only memory holds go to a
+// recovery file first.
+void OnHostQuit(pc::QuitReason reason, int status) {
+  if (reason == pc::QuitReason::Close) {
+    AskToQuit();
+    return;
+  }
+  if (App().Unsaved) {
+    const std::string path = WriteRecoveryFile();
+    WriteError(path.empty() ? "the figures that were not saved could not be kept"
+                            : "the figures that were not saved are in " + path);
+  }
+  pc::dos::Exit(status);
+}
+
+void CatchQuitRequests() {
+  pc::SetVector(pc::kCtrlCVector, pc::InstallHandler([](pc::Regs&) { AskToQuit(); }));
+  pc::SetQuitHandler(OnHostQuit);
+}
+
 void RunCalculator(std::span<const std::string> arguments) {
   textui::InputState& input = textui::Input();
   if (HasSwitch(arguments, "/NOMOUSE")) input.MouseAvailable = false;
@@ -166,6 +221,7 @@ void RunCalculator(std::span<const std::string> arguments) {
   area = {kWorkAreaTop, kWorkAreaLeft, kWorkAreaBottom,
           static_cast<std::uint8_t>(textui::Screen().ScreenCols - 1)};
   textui::DrawScreen(area);
+  CatchQuitRequests();
   RunMainMenu();
   LeaveProgram();
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "game/exit.h"
 #include "game/hands.h"
@@ -80,6 +82,41 @@ std::string HighScoresText() {
   return text;
 }
 
+constexpr char kSpareFile[] = "ZANDOLE.~CF";
+// What a file holds past the table is kept; beyond this it is not read.
+constexpr std::size_t kTailLimit = 0x10000;
+
+bool WriteAll(std::uint16_t handle, std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return true;
+  const pc::dos::Result r = pc::dos::Write(handle, bytes);
+  return r.ok() && r.value == bytes.size();
+}
+
+// The scores and the names, each in one write, as the game always wrote them.
+bool WriteTable(std::uint16_t handle, const FileImage& bytes) {
+  const bool scores = WriteAll(handle, std::span(bytes).first(kScoreBytes));
+  return WriteAll(handle, std::span(bytes).subspan(kScoreBytes)) && scores;
+}
+
+std::vector<std::uint8_t> ReadTail(std::uint16_t handle) {
+  std::vector<std::uint8_t> tail(kTailLimit);
+  const bool at =
+      pc::dos::Seek(handle, static_cast<std::int32_t>(kFileBytes), pc::dos::Origin::Start).ok();
+  const pc::dos::Result read = pc::dos::Read(handle, tail);
+  tail.resize(at && read.ok() ? read.value : 0);
+  return tail;
+}
+
+// Where no spare can be made: over the old file, as a last resort.
+void SaveInPlace(const FileImage& bytes) {
+  pc::dos::Result opened = pc::dos::Open(kConfigFile, pc::dos::Access::ReadWrite);
+  if (opened.error == pc::dos::kFileNotFound) opened = pc::dos::Create(kConfigFile);
+  if (!opened.ok()) return;
+  const auto handle = static_cast<std::uint16_t>(opened.value);
+  WriteTable(handle, bytes);
+  pc::dos::Close(handle);
+}
+
 }  // namespace
 
 HighScoresState& HighScores() { return g_high_scores; }
@@ -112,14 +149,42 @@ void ReadHighScores() {
 
 void SaveHighScores() {
   if (!g_high_scores.read) return;
-  pc::dos::Result opened = pc::dos::Open(kConfigFile, pc::dos::Access::ReadWrite);
-  if (opened.error == pc::dos::kFileNotFound) opened = pc::dos::Create(kConfigFile);
-  if (!opened.ok()) return;
-  const auto handle = static_cast<std::uint16_t>(opened.value);
   const FileImage bytes = ToBytes();
-  pc::dos::Write(handle, std::span(bytes).first(kScoreBytes));
-  pc::dos::Write(handle, std::span(bytes).subspan(kScoreBytes));
-  pc::dos::Close(handle);
+  std::vector<std::uint8_t> tail;
+  pc::dos::Result opened = pc::dos::Open(kConfigFile, pc::dos::Access::ReadWrite);
+  const bool replacing = opened.ok();
+  if (replacing) {
+    const auto handle = static_cast<std::uint16_t>(opened.value);
+    const pc::dos::Result info = pc::dos::GetDeviceInfo(handle);
+    if (info.ok() && (info.value & pc::dos::kDevIsDevice) != 0) {
+      WriteTable(handle, bytes);  // a device has no place for a spare
+      pc::dos::Close(handle);
+      return;
+    }
+    tail = ReadTail(handle);
+    pc::dos::Close(handle);
+  } else if (opened.error != pc::dos::kFileNotFound) {
+    return;
+  }
+  // The new table goes to a spare beside the file, which takes its place
+  // only once all of it is on the disk: a kill midway leaves the old file.
+  const std::string spare = pc::dos::ReplacementDirectory(kConfigFile) + kSpareFile;
+  pc::dos::Delete(spare);  // left by a save cut short
+  const pc::dos::Result created = pc::dos::CreateNew(spare);
+  if (!created.ok()) {
+    SaveInPlace(bytes);
+    return;
+  }
+  const auto handle = static_cast<std::uint16_t>(created.value);
+  bool written =
+      WriteTable(handle, bytes) && WriteAll(handle, tail) && pc::dos::Commit(handle).ok();
+  written = pc::dos::Close(handle).ok() && written;
+  if (written) {
+    written =
+        (replacing ? pc::dos::Replace(spare, kConfigFile) : pc::dos::Rename(spare, kConfigFile))
+            .ok();
+  }
+  if (!written) pc::dos::Delete(spare);
 }
 
 int EnterHighScore() {

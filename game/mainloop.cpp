@@ -124,13 +124,13 @@ void MainLoop() {
   while (Game().GameState > kStateQuit) MainLoopPass();
 }
 
-void HostQuit(pc::QuitReason reason) {
+void HostQuit(pc::QuitReason reason, int status) {
   if (reason == pc::QuitReason::Close && !Game().CloseAsked) {
     Game().CloseAsked = true;
     pc::PushKey(pc::kKeyEsc);
     return;
   }
-  GameExit();
+  GameExit("", status);
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ void MainLoopPass();
 void MainLoop();
 // The host asks the game to end. Closing the window asks as Esc does; a
 // second close before the answer, or a signal, ends at once through GameExit,
-// so the high scores are saved either way.
-void HostQuit(pc::QuitReason reason);
+// so the high scores are saved either way, with the status the host gave.
+void HostQuit(pc::QuitReason reason, int status);
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/types.h"
 
@@ -69,5 +70,15 @@ struct Ega {
   std::uint8_t Read(std::uint16_t offset);
   void Write(std::uint16_t offset, std::uint8_t value);
 };
+
+// What the host's printer said about its last job, in the PC's character
+// set: the file it went to when no destination was set and there is no
+// printer command (empty otherwise), and the first line the job's command
+// wrote to its standard error.
+struct PrintJobNotes {
+  std::string file;
+  std::string message;
+};
+PrintJobNotes LastPrintJob();
 
 }  // namespace pc

@@ -37,6 +37,7 @@ inline constexpr std::uint16_t kWriteFault = 29;      // critical error 10
 inline constexpr std::uint16_t kReadFault = 30;       // critical error 11
 inline constexpr std::uint16_t kGeneralFailure = 31;  // critical error 12
 inline constexpr std::uint16_t kDiskFull = 39;        // reported by our host layer only
+inline constexpr std::uint16_t kFileExists = 80;
 
 // Run-time I/O result codes (the calculator's error table).
 inline constexpr std::uint16_t kIoReadPastEnd = 100;
@@ -67,8 +68,11 @@ inline constexpr std::uint16_t kDevIsDevice = 0x0080;
 inline constexpr std::uint16_t kDevRaw = 0x0020;
 
 // Handles 0-4 are the standard devices; "LPT1" (any case) opens the printer.
-Result Open(std::string_view path, Access access);                        // 3Dh
-Result Create(std::string_view path, std::uint8_t attributes = 0);        // 3Ch, truncates
+Result Open(std::string_view path, Access access);                  // 3Dh
+Result Create(std::string_view path, std::uint8_t attributes = 0);  // 3Ch, truncates
+// 5Bh: fails with kFileExists when the name is taken, by a link too; a new
+// file is never reached through a link.
+Result CreateNew(std::string_view path, std::uint8_t attributes = 0);
 Result Read(std::uint16_t handle, std::span<std::uint8_t> into);          // 3Fh
 Result Write(std::uint16_t handle, std::span<const std::uint8_t> bytes);  // 40h
 Result Seek(std::uint16_t handle, std::int32_t offset, Origin origin);    // 42h
@@ -76,16 +80,24 @@ Result Close(std::uint16_t handle);                                       // 3Eh
 Result Commit(std::uint16_t handle);                                      // 68h
 Result Delete(std::string_view path);                                     // 41h
 Result Rename(std::string_view from, std::string_view to);                // 56h
-// Puts the file `from` in the place of the existing file `to` in one step, so
-// that a crash leaves either the old file or the new one, never part of one.
-// When `to` is a link, the file it points to is replaced and the link stays;
-// `from` takes the permission bits of the file it replaces. `from` must lie in
-// ReplacementDirectory(to). A file that may not be written, and anything
+// Puts the file `from` in the place of the existing file `to` and removes
+// `from`. When `to` is a link, the file it points to is replaced and the
+// link stays. Where a rename loses nothing (one name, the same owner and
+// group, `from` beside it) it is one rename, after which `from` has the old
+// permission bits: a crash leaves the old file or the new one. Otherwise the
+// old file is copied aside, written in place and synced, keeping owner,
+// group, mode and hard links, and put back if writing fails. `from` must lie
+// in ReplacementDirectory(to). A file that may not be written, and anything
 // that is not a plain file (a device, a pipe, a directory), is refused (5).
 Result Replace(std::string_view from, std::string_view to);
 // Where a replacement for `path` is written: the directory of the file a link
-// points to, else the path's own; ends in "/".
+// points to, else the path's own; StateDirectory() when that directory may
+// not be written. Ends in "/".
 std::string ReplacementDirectory(std::string_view path);
+// The program's own directory on the host for files that are no user's
+// document (a save's spare copy, a recovery file), made on first use, as a
+// DOS name; ends in "/", empty when there is none.
+std::string StateDirectory();
 Result GetDeviceInfo(std::uint16_t handle);                      // 4400h, value = info
 Result SetDeviceInfo(std::uint16_t handle, std::uint16_t info);  // 4401h
 Result GetAttributes(std::string_view path);                     // 4300h, value = attributes
@@ -140,6 +152,7 @@ struct Fault {
   int host_errno = 0;
   int count = 1;              // how many calls fail; -1 = all
   std::string path_contains;  // empty = any file
+  int skip = 0;               // matching calls that succeed before the first failure
 };
 void InjectFault(const Fault& fault);
 void ClearFaults();

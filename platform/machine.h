@@ -54,9 +54,12 @@ struct SoundEvent {
 };
 using SoundListener = std::function<void(const SoundEvent&)>;
 
-// The host asks the program to end: the window was closed, or a signal came.
+// The host asks the program to end: the window was closed, or a signal came
+// (SIGTERM, SIGHUP, or Ctrl-C that DOS's own Ctrl-C handler passes on) with
+// nobody to ask. `status` is what the host expects then: 128 + the signal's
+// number, 0 for a closed window.
 enum class QuitReason : std::uint8_t { Close, Signal };
-using QuitHandler = std::function<void(QuitReason)>;
+using QuitHandler = std::function<void(QuitReason, int status)>;
 
 // The host's end of the console: hands the text waiting to the host's streams
 // and tells whether they took it.
@@ -108,8 +111,8 @@ struct MachineState {
   FrontEnd* front_end = nullptr;
   SoundListener sound_listener;
   QuitHandler quit_handler;
-  std::string console;        // text written to the console, not yet taken by the host
-  std::string console_error;  // the same for standard error
+  std::string console;  // text written to the console, not yet taken by the host
+  std::string errors;   // text for the host's standard error, not yet taken
   ConsoleDrain console_drain;
 };
 
@@ -205,6 +208,11 @@ bool KeyBufferEmpty();
 void SetQuitHandler(QuitHandler handler);
 // Runs the program's quit handler; without one the program ends with `status`.
 void RequestQuit(QuitReason reason, int status);
+// The host's Ctrl-C (SIGINT) as DOS raised it: interrupt 23h. DOS's own
+// handler there asks to quit with the status of a run ended by SIGINT; a
+// program that installs its own decides itself.
+void RequestBreak();
+inline constexpr int kBreakStatus = 130;
 
 // --- Characters -------------------------------------------------------------
 // The character a code of code page 437 shows on the screen. Code 00h shows as
@@ -218,13 +226,14 @@ char32_t Cp437ToUnicode(std::uint8_t code);
 void ConsoleWrite(std::string_view text);
 // Takes what was written to the console since the last call.
 std::string TakeConsole();
-// DOS standard error: on the text screen as well, and kept for the host's
-// standard error.
-void ConsoleWriteError(std::string_view text);
-std::string TakeConsoleError();
+// DOS standard error: kept for the host's standard error, which gets it when
+// the program has ended and the terminal is the host's again.
+void ErrorWrite(std::string_view text);
+std::string TakeErrors();
 // The runner connects the host's end of the console.
 void SetConsoleDrain(ConsoleDrain drain);
-// Hands the console's text to the host now; true when there is no host.
+// Hands the console's standard output to the host now; true when there is no
+// host.
 bool DrainConsole();
 
 }  // namespace pc

@@ -3,8 +3,10 @@
 #include <span>
 #include <string>
 
+#include "platform/devices.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "platform/vectors.h"
 #include "textui/buttons.h"
 #include "textui/errortext.h"
 #include "textui/frame.h"
@@ -20,7 +22,37 @@ constexpr std::string_view kPrinterDevice = "LPT1";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kFormFeedLine{&kFormFeed, 1};
 
+// The printer error box when the printer's command said why.
+constexpr std::string_view kPrinterSaid[] = {"42", "A printer error has occurred:", " ^E ", "^P"};
+constexpr auto kPrinterSaidList = MakeList<ListBytesFor(kPrinterSaid)>(kPrinterSaid);
+constexpr StringList MsgPrinterSaid{kPrinterSaidList};
+constexpr std::size_t kSaidWidth = 60;
+// The job went to a file because the host has no printer command.
+constexpr std::string_view kPrintedToFile[] = {"4", "There is no printer command (lp).",
+                                               "The printout went to the file", "^P"};
+constexpr auto kPrintedToFileList = MakeList<ListBytesFor(kPrintedToFile)>(kPrintedToFile);
+constexpr StringList MsgPrintedToFile{kPrintedToFileList};
+
+// Answers of a critical-error handler and the code of a device not ready.
+constexpr std::uint8_t kCriticalRetry = 1;
+constexpr std::uint8_t kCriticalFail = 3;
+constexpr std::uint8_t kNotReadyCode = 2;
+// How often the end of a cancelled job waits for the printer's command
+// before the command is stopped.
+constexpr int kCancelledJobWaits = 10;
+
 PrintState g_printer;
+
+// A box with ^P standing for `text`, which is no longer than `width` (its
+// end is kept); ^P is put back afterwards.
+KeyCode ShowWithText(StringList message, std::string_view text, std::size_t width) {
+  if (text.size() > width) text = text.substr(text.size() - width);
+  const ShortStr saved = MessageBoxes().PlaceholderP;
+  SetPlaceholderP(text);
+  const KeyCode key = WithUpperChar(ShowMessage(0, 0, message, "show"));
+  SetPlaceholderP(saved.view());
+  return key;
+}
 
 KeyCode ButtonKey(int index) { return Buttons().ButtonTable[static_cast<std::size_t>(index)].key; }
 
@@ -31,7 +63,11 @@ std::span<const std::uint8_t> Bytes(std::string_view text) {
 // Shows the printer error box for the pending result, if there is one.
 KeyCode AskAboutError() {
   const ShortStr error = ErrorText();
-  return WithUpperChar(ShowMessage(0, 0, MsgPrinterError, error));
+  const std::string said = pc::LastPrintJob().message;
+  if (error.empty() || said.empty()) {
+    return WithUpperChar(ShowMessage(0, 0, MsgPrinterError, error));
+  }
+  return ShowWithText(MsgPrinterSaid, said.substr(0, kSaidWidth), kSaidWidth);
 }
 
 // One write to the channel, the unwritten rest retried while the user
@@ -45,6 +81,9 @@ KeyCode WriteChecked(std::span<const std::uint8_t> bytes) {
     if (g_printer.open) {
       const dos::Result r = dos::Write(g_printer.handle, bytes.subspan(done));
       done += r.value;
+      if (g_printer.cancelledWhileBusy) {
+        return ButtonKey(ButtonCancel);
+      }
       if (!r.ok()) {
         NoteIoResult(dos::IoResultOf(r.error, dos::Operation::Write));
       }
@@ -61,14 +100,18 @@ bool Cancelled(KeyCode key) { return key == ButtonKey(ButtonCancel); }
 // Hands the job to the host's spooler. A job it refuses (its command
 // failed) is sent again as a whole while the user answers Continue; a
 // cancelled job is handed over as far as it got, without questions.
-void FinishJob(bool cancelled) {
+// True when the job was delivered.
+bool FinishJob(bool cancelled) {
+  bool delivered = false;
+  g_printer.busyWaitsLeft = cancelled ? kCancelledJobWaits : -1;
   while (g_printer.open) {
     const dos::Result r = dos::Commit(g_printer.handle);
     if (r.ok()) {
+      delivered = !cancelled;
       break;
     }
     NoteIoResult(dos::IoResultOf(r.error, dos::Operation::Write));
-    if (cancelled) {
+    if (cancelled || g_printer.cancelledWhileBusy) {
       TakeIoResult();
       break;
     }
@@ -77,6 +120,7 @@ void FinishJob(bool cancelled) {
     }
   }
   g_printer.job.clear();
+  return delivered;
 }
 
 KeyCode PrintHeader() {
@@ -133,6 +177,28 @@ KeyCode WaitWhilePaused() {
   return key;
 }
 
+// DOS asks here while the printer is not ready: its command has not taken
+// the job, or not finished it. The progress box's buttons work meanwhile and
+// Cancel gives the job up; every other error goes to the printer error box.
+void WhilePrinterBusy(pc::Regs& regs) {
+  if ((regs.di & 0xFF) != kNotReadyCode || g_printer.cancelledWhileBusy ||
+      g_printer.busyWaitsLeft == 0) {
+    regs.set_al(kCriticalFail);
+    return;
+  }
+  if (g_printer.busyWaitsLeft > 0) --g_printer.busyWaitsLeft;
+  KeyCode key = PollPrintInput();
+  if (key == ButtonKey(ButtonPause)) {
+    key = WaitWhilePaused();
+  }
+  if (Cancelled(key)) {
+    g_printer.cancelledWhileBusy = true;
+    regs.set_al(kCriticalFail);
+    return;
+  }
+  pc::Halt();
+  regs.set_al(kCriticalRetry);
+}
 }  // namespace
 
 PrintState& Printer() { return g_printer; }
@@ -199,6 +265,13 @@ void PrintText(StringList list, std::string_view title, bool withHeader) {
   ShowMouse();
   DimButton(ButtonContinue);
 
+  const pc::FarPtr previous = pc::GetVector(pc::kCriticalErrorVector);
+  if (g_printer.busyHandler.IsNull()) {
+    g_printer.busyHandler = pc::InstallHandler(WhilePrinterBusy);
+  }
+  pc::SetVector(pc::kCriticalErrorVector, g_printer.busyHandler);
+  g_printer.cancelledWhileBusy = false;
+  g_printer.busyWaitsLeft = -1;
   bool cancelled = Cancelled(PrintHeader());
   for (int i = 0; !cancelled;) {
     if (i == g_printer.totalLines) {
@@ -222,11 +295,15 @@ void PrintText(StringList list, std::string_view title, bool withHeader) {
                   (i < g_printer.totalLines && Cancelled(PrintHeader()));
     }
   }
-  FinishJob(cancelled);
+  const bool delivered = FinishJob(cancelled || g_printer.cancelledWhileBusy);
+  pc::SetVector(pc::kCriticalErrorVector, previous);
 
   HideMouse();
   RestoreBoxArea(g_printer.progressSave);
   WaitMouseRelease();  // a click on Cancel must not reach the screen below
+  if (const std::string file = pc::LastPrintJob().file; delivered && !file.empty()) {
+    ShowWithText(MsgPrintedToFile, file, kPlaceholderPCapacity);
+  }
 }
 
 bool PrintPoll() {

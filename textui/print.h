@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/types.h"
 #include "textui/input.h"
 #include "textui/msgbox.h"
 #include "textui/stringlist.h"
@@ -31,8 +32,11 @@ struct PrintState {
   std::uint16_t linesPrinted = 0;  // also the progress count
   std::uint16_t totalLines = 0;
   std::uint16_t linesOnPage = 0;
-  std::vector<std::uint8_t> job;  // the bytes sent, for a resend the spooler asks for
-  BoxSave progressSave;           // the screen under the progress box
+  std::vector<std::uint8_t> job;    // the bytes sent, for a resend the spooler asks for
+  BoxSave progressSave;             // the screen under the progress box
+  bool cancelledWhileBusy = false;  // Cancel while the printer was not ready
+  int busyWaitsLeft = -1;           // waits for a busy printer; -1 = while the user lets it
+  pc::FarPtr busyHandler;           // the critical-error handler while printing
 };
 
 // The one printer state.

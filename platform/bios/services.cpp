@@ -12,6 +12,10 @@ constexpr FarPtr kVideoEntry{0xF000, 0xE110};
 constexpr FarPtr kKeyboardEntry{0xF000, 0xE120};
 // The mouse driver is resident in memory of its own.
 constexpr FarPtr kMouseEntry{0xC800, 0x0010};
+// DOS's own Ctrl-C handler, which ends the program.
+constexpr FarPtr kCtrlCEntry{0x0070, 0x0010};
+
+void EndOnCtrlC(Regs& /*regs*/) { RequestQuit(QuitReason::Signal, kBreakStatus); }
 
 }  // namespace
 
@@ -23,6 +27,7 @@ void InstallBiosServices() {
   SetVector(kVideoVector, InstallBiosService(kVideoEntry, VideoService));
   SetVector(kKeyboardVector, InstallBiosService(kKeyboardEntry, KeyboardService));
   SetVector(kUserTickVector, kRomIret);
+  SetVector(kCtrlCVector, InstallBiosService(kCtrlCEntry, EndOnCtrlC));
   if (Machine().config.mouse) {
     SetVector(kMouseVector, InstallBiosService(kMouseEntry, MouseService));
   } else {

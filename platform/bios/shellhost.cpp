@@ -2,6 +2,7 @@
 #include "platform/bios/shellhost.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +44,17 @@ void ShellService(Regs& regs) {
   regs.bx = answer.off;
 }
 
+// The settings file opened without waiting: a FIFO or a device would block
+// a plain open or read, and is no settings file anyway.
+dos::UniqueFd OpenSettings(const std::string& path, int flags) {
+  dos::UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  struct stat st {};
+  if (fd.valid() && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))) {
+    return {};
+  }
+  return fd;
+}
+
 Block BlockInMemory() {
   Block block{};
   const auto memory = Memory(kShellBlock, kShellBlockSize);
@@ -52,13 +64,17 @@ Block BlockInMemory() {
 
 }  // namespace
 
-void InstallShellStandIn() {
+void InstallShellStandIn(std::string_view started_in) {
   g_shell = ShellHostState{};
-  const char* path = std::getenv(std::string(kEnvironment).c_str());
-  if (path == nullptr || *path == '\0') {
+  const char* named = std::getenv(std::string(kEnvironment).c_str());
+  if (named == nullptr || *named == '\0') {
     return;
   }
-  const dos::UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC));
+  std::string path = named;
+  if (path.front() != '/' && !started_in.empty()) {
+    path = std::string(started_in) + (started_in.back() == '/' ? "" : "/") + path;
+  }
+  const dos::UniqueFd fd = OpenSettings(path, O_RDONLY);
   std::array<std::uint8_t, kShellSignatureSize + kShellBlockSize> contents{};
   if (!fd.valid() ||
       ::pread(fd.get(), contents.data(), contents.size(), 0) !=
@@ -83,7 +99,7 @@ void SyncShellBlock() {
   if (now == g_shell.written) {
     return;
   }
-  const dos::UniqueFd fd(::open(g_shell.path.c_str(), O_WRONLY | O_CLOEXEC));
+  const dos::UniqueFd fd = OpenSettings(g_shell.path, O_WRONLY);
   if (fd.valid() && ::pwrite(fd.get(), now.data(), now.size(), kShellSignatureSize) ==
                         static_cast<ssize_t>(now.size())) {
     g_shell.written = now;

@@ -9,4 +9,8 @@ namespace pc::dos {
 // tries this directory next; empty = no such directory.
 void SetDataDirectory(std::string path);
 
+// The program's own directory for files that are no user's document (see
+// StateDirectory); empty = none.
+void SetStateDirectory(std::string path);
+
 }  // namespace pc::dos

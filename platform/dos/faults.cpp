@@ -27,6 +27,10 @@ int TakeFault(Fault::On on, std::string_view path) {
     if (it->on != on || path.find(it->path_contains) == std::string_view::npos) {
       continue;
     }
+    if (it->skip > 0) {
+      --it->skip;
+      return 0;
+    }
     const int host_errno = it->host_errno;
     if (it->count > 0 && --it->count == 0) {
       faults.erase(it);

@@ -35,9 +35,7 @@ constexpr std::uint16_t kFileNotWritten = 0x0040;
 constexpr mode_t kCreateMode = 0666;
 constexpr mode_t kCreateReadOnlyMode = 0444;
 
-// Standard output and standard error are both the console; the host keeps
-// them apart.
-enum class Kind : std::uint8_t { Closed, Console, ErrorConsole, Aux, Printer, File };
+enum class Kind : std::uint8_t { Closed, Console, Aux, Printer, File };
 
 struct Handle {
   Kind kind = Kind::Closed;
@@ -83,7 +81,7 @@ void Install(std::uint16_t slot, Kind kind, Access access, std::string path, std
 void OpenStandardHandles() {
   Install(kStdIn, Kind::Console, Access::Read, "CON", kDevIsDevice | kDevConsoleIn);
   Install(kStdOut, Kind::Console, Access::Write, "CON", kDevIsDevice | kDevConsoleOut);
-  Install(kStdErr, Kind::ErrorConsole, Access::Write, "CON", kDevIsDevice | kDevConsoleOut);
+  Install(kStdErr, Kind::Console, Access::Write, "CON", kDevIsDevice | kDevConsoleOut);
   Install(kStdAux, Kind::Aux, Access::ReadWrite, "AUX", kDevIsDevice);
   Install(kStdPrn, Kind::Printer, Access::Write, std::string(kPrinterName), kDevIsDevice);
 }
@@ -142,25 +140,33 @@ UniqueFd OpenHost(const std::string& path, int flags, mode_t mode = 0) {
 }
 
 // A finished print job that did not reach its destination fails as a
-// device write fault; retrying cannot bring back a job that is gone.
+// device write fault; retrying cannot bring back a job that is gone. A
+// destination still at work is a printer that is not ready: the critical
+// error handler may wait for it (retry) or give the job up.
 Result EndPrinterJob() {
   bool failed = false;
-  return RunGuarded(Unit::Device, Operation::Write, [&failed]() -> Result {
-    failed = failed || !FinishPrintJob();
-    return Result{0, failed ? kWriteFault : kOk};
+  const Result result = RunGuarded(Unit::Device, Operation::Write, [&failed]() -> Result {
+    const JobEnd end = failed ? JobEnd::Failed : FinishPrintJob();
+    failed = end == JobEnd::Failed;
+    return Result{0, end == JobEnd::Busy ? kNotReady : failed ? kWriteFault : kOk};
   });
+  if (result.error == kNotReady) AbandonPrintJob();
+  return result;
 }
 
 Result WritePrinter(const Handle& h, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
-  return RunGuarded(Unit::Device, Operation::Write, [&]() -> Result {
+  const Result result = RunGuarded(Unit::Device, Operation::Write, [&]() -> Result {
     if (TakeFault(Fault::On::Write, h.path) != 0) {
       return Result{static_cast<std::uint32_t>(done), kWriteFault};
     }
     const PrintOutcome outcome = PrintBytes(bytes.subspan(done));
     done += outcome.written;
-    return Result{static_cast<std::uint32_t>(done), outcome.ok ? kOk : kWriteFault};
+    const std::uint16_t error = outcome.busy ? kNotReady : outcome.ok ? kOk : kWriteFault;
+    return Result{static_cast<std::uint32_t>(done), error};
   });
+  if (result.error == kNotReady) AbandonPrintJob();
+  return result;
 }
 
 // DOS truncates a file at its position when asked to write no bytes.
@@ -304,6 +310,34 @@ Result Create(std::string_view path, std::uint8_t attributes) {
       Ignore::NotAllowed);
 }
 
+Result CreateNew(std::string_view path, std::uint8_t attributes) {
+  if (IsPrinterName(path)) {
+    return Result{0, kFileExists};
+  }
+  const std::optional<std::uint16_t> slot = FreeSlot();
+  if (!slot) {
+    return Result{0, kTooManyOpenFiles};
+  }
+  const std::string resolved = ResolveCase(path);
+  const mode_t mode = (attributes & kAttrReadOnly) != 0 ? kCreateReadOnlyMode : kCreateMode;
+  return RunGuarded(
+      Unit::Disk, Operation::Other,
+      [&]() -> Result {
+        if (const int e = TakeFault(Fault::On::Create, path)) {
+          return Result{0, PathErrorOf(e, resolved)};
+        }
+        UniqueFd fd = OpenHost(resolved, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+        if (!fd.valid()) {
+          // O_EXCL fails on any name that is taken, a dangling link included.
+          return Result{0, errno == EEXIST ? kFileExists : PathErrorOf(errno, resolved)};
+        }
+        Install(*slot, Kind::File, Access::ReadWrite, std::string(path), kFileNotWritten,
+                std::move(fd));
+        return Result{*slot, kOk};
+      },
+      Ignore::NotAllowed);
+}
+
 Result Read(std::uint16_t handle, std::span<std::uint8_t> into) {
   Handle* h = Find(handle);
   if (h == nullptr) {
@@ -326,13 +360,15 @@ Result Write(std::uint16_t handle, std::span<const std::uint8_t> bytes) {
   }
   const auto all = static_cast<std::uint32_t>(bytes.size());
   switch (h->kind) {
-    case Kind::Console:
-      ConsoleWrite(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    case Kind::Console: {
+      const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      if (handle == kStdErr) {
+        ErrorWrite(text);
+      } else {
+        ConsoleWrite(text);
+      }
       return Result{all, kOk};
-    case Kind::ErrorConsole:
-      ConsoleWriteError(
-          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-      return Result{all, kOk};
+    }
     case Kind::Printer:
       return WritePrinter(*h, bytes);
     case Kind::File:
@@ -391,8 +427,8 @@ Result Commit(std::uint16_t handle) {
   if (h->kind == Kind::Printer) {
     return EndPrinterJob();
   }
-  // The console's text reaches the host's streams now, or the commit fails.
-  if (h->kind == Kind::Console || h->kind == Kind::ErrorConsole) {
+  // Standard output's text reaches the host now, or the commit fails.
+  if (h->kind == Kind::Console) {
     return DrainConsole() ? Result{} : Result{0, kWriteFault};
   }
   if (h->kind != Kind::File) {
@@ -451,6 +487,11 @@ Result GetDeviceInfo(std::uint16_t handle) {
     return Result{0, kInvalidHandle};
   }
   if (h->kind == Kind::File) {
+    // A host device opened by its path is a character device to DOS too.
+    struct stat st {};
+    if (::fstat(h->fd.get(), &st) == 0 && S_ISCHR(st.st_mode)) {
+      return Result{kDevIsDevice, kOk};
+    }
     return Result{static_cast<std::uint32_t>(CurrentDrive() | (h->written ? 0 : kFileNotWritten)),
                   kOk};
   }

@@ -19,6 +19,7 @@ namespace {
 
 struct PathState {
   std::string data_directory;
+  std::string state_directory;
 };
 PathState g_paths;
 
@@ -106,6 +107,27 @@ std::optional<std::string> FindNoCase(const std::string& directory, std::string_
 std::string ResolveCase(std::string_view path) { return Resolve("", path); }
 
 void SetDataDirectory(std::string path) { g_paths.data_directory = std::move(path); }
+
+void SetStateDirectory(std::string path) { g_paths.state_directory = std::move(path); }
+
+std::string StateDirectory() {
+  std::string path = g_paths.state_directory;
+  if (path.empty()) return path;
+  if (path.back() != '/') path += '/';
+  // Made with its parents on first use, for the user alone.
+  constexpr mode_t kPrivate = 0700;
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (::mkdir(part.c_str(), kPrivate) != 0 && errno != EEXIST) return {};
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+      ::access(path.c_str(), W_OK | X_OK) != 0) {
+    return {};
+  }
+  return DosName(path);
+}
 
 std::optional<std::string> InDataDirectory(std::string_view path) {
   if (g_paths.data_directory.empty() || path.empty() || path.front() == '/') {

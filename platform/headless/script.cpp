@@ -29,6 +29,11 @@ std::vector<std::string_view> Words(std::string_view s) {
   }
 }
 
+std::string TooLong(std::string_view command) {
+  return std::string(command) + " wants at most " + std::to_string(kLongestWaitMs) +
+         " milliseconds";
+}
+
 template <typename T>
 std::optional<T> Number(std::string_view word) {
   T value{};
@@ -103,6 +108,7 @@ bool Parser::Line(int number, std::string_view line) {
   if (command == "wait") {
     const auto ms = words.size() == 1 ? Number<std::int64_t>(words[0]) : std::nullopt;
     if (!ms || *ms < 0) return Fail("wait wants a number of milliseconds");
+    if (*ms > kLongestWaitMs) return Fail(TooLong("wait"));
     Add(Op::Wait).ms = *ms;
     return true;
   }
@@ -205,6 +211,7 @@ bool Parser::Text(Op op, std::string_view rest, std::string_view command) {
     if (!limit.empty()) {
       const auto value = Number<std::int64_t>(limit);
       if (!value || *value < 0) return Fail("until wants TEXT and a number of milliseconds");
+      if (*value > kLongestWaitMs) return Fail(TooLong("until"));
       ms = *value;
     }
   } else if (!after.empty()) {

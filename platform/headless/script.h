@@ -18,6 +18,9 @@ inline constexpr std::uint16_t kLeftButton = 1;
 inline constexpr std::uint16_t kRightButton = 2;
 inline constexpr std::int64_t kDefaultUntilMs = 10000;
 inline constexpr std::int64_t kClickHoldMs = 100;
+// The longest wait or time limit a script may give: a day of program time,
+// far within what the clock can count.
+inline constexpr std::int64_t kLongestWaitMs = 24 * 60 * 60 * 1000;
 
 struct Command {
   Op op = Op::Keys;

@@ -12,23 +12,28 @@
 namespace pc {
 namespace {
 
+// What is kept of the run's output for EndConsole's answer.
+constexpr std::size_t kTailBytes = 2048;
+
 struct ConsoleState {
-  ConsoleTextConverter output;
-  ConsoleTextConverter error;
-  // Standard output could not take some of the text. A failing standard
-  // error is not counted: there would be nowhere to say so.
+  ConsoleTextConverter converter;
+  std::string tail;
   bool output_failed = false;
 };
 
 ConsoleState g_console;
 
-void Write(int fd, const std::string& text) {
+void Write(const std::string& text) {
   if (text.empty()) return;
   // Whatever the runner printed itself goes first.
-  std::fflush(fd == STDOUT_FILENO ? stdout : stderr);
-  if (!WriteAllQuietly(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) &&
-      fd == STDOUT_FILENO) {
+  std::fflush(stdout);
+  if (!WriteAllQuietly(STDOUT_FILENO, reinterpret_cast<const std::uint8_t*>(text.data()),
+                       text.size())) {
     g_console.output_failed = true;
+  }
+  g_console.tail += text;
+  if (g_console.tail.size() > kTailBytes) {
+    g_console.tail.erase(0, g_console.tail.size() - kTailBytes);
   }
 }
 
@@ -36,19 +41,19 @@ void Write(int fd, const std::string& text) {
 
 bool FlushConsole() {
   // Called at every safe point: the common case must cost nothing.
-  const MachineState& m = Machine();
-  if (!m.console.empty()) Write(STDOUT_FILENO, g_console.output.Convert(TakeConsole()));
-  if (!m.console_error.empty()) Write(STDERR_FILENO, g_console.error.Convert(TakeConsoleError()));
+  if (!Machine().console.empty()) Write(g_console.converter.Convert(TakeConsole()));
   return !g_console.output_failed;
 }
 
-bool EndConsole() {
+ConsoleEnd EndConsole() {
   FlushConsole();
-  Write(STDOUT_FILENO, g_console.output.Finish());
-  Write(STDERR_FILENO, g_console.error.Finish());
-  const bool ok = !g_console.output_failed;
+  Write(g_console.converter.Finish());
+  ConsoleEnd end{std::move(g_console.tail), !g_console.output_failed};
   g_console = ConsoleState{};
-  return ok;
+  const std::string errors = TakeErrors();
+  std::fwrite(errors.data(), 1, errors.size(), stderr);
+  end.written += errors;
+  return end;
 }
 
 }  // namespace pc

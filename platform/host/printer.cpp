@@ -2,6 +2,7 @@
 #include "platform/host/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -9,10 +10,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 #include <vector>
 
+#include "platform/dos/paths.h"
 #include "platform/dos/unique_fd.h"
 #include "platform/host/quiet_write.h"
 
@@ -26,13 +30,48 @@ constexpr std::string_view kSpooler = "lp";
 constexpr std::string_view kDefaultFile = "LPT1.PRN";
 constexpr std::string_view kBlanks = " \t";
 constexpr mode_t kFileMode = 0666;
+// How long one try waits for a command that takes no input or has not ended;
+// then the printer is busy and the caller may try again.
+constexpr int kBusyWaitMs = 100;
+// How long a command that is stopped has to end after SIGTERM before SIGKILL.
+constexpr auto kStopGrace = std::chrono::milliseconds(500);
+constexpr auto kStopPoll = std::chrono::milliseconds(5);
+constexpr std::size_t kMessageLimit = 1024;
 
 struct PrinterState {
   std::string destination;  // empty = the default
   dos::UniqueFd out;        // the job's destination while a job is in progress
   pid_t command = -1;       // the job's command, when it goes to one
+  dos::UniqueFd errors;     // the command's standard error
+  std::string said;         // what it wrote there
+  bool input_ended = false;
+  bool failed = false;  // the job's end failed before the command ended
+  PrintJobNotes notes;
 };
 PrinterState g_printer;
+
+// Keeps what the command says on its standard error, without waiting.
+void DrainErrors() {
+  char block[256];
+  while (g_printer.errors.valid()) {
+    const ssize_t n = ::read(g_printer.errors.get(), block, sizeof block);
+    if (n > 0) {
+      const std::size_t room = kMessageLimit - std::min(kMessageLimit, g_printer.said.size());
+      g_printer.said.append(block, std::min(room, static_cast<std::size_t>(n)));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) g_printer.errors.Reset();
+    return;
+  }
+}
+
+std::string FirstLine(const std::string& text) {
+  const std::size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos) return {};
+  const std::size_t end = text.find_first_of("\r\n", start);
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
 
 bool OnPath(std::string_view program) {
   const char* path = std::getenv("PATH");
@@ -73,31 +112,68 @@ std::vector<std::string> SplitBlanks(std::string_view text) {
   }
 }
 
-// Waits for the job's command; true when it exited with status 0.
-bool ReapCommand() {
+enum class Exit : std::uint8_t { Running, Success, Failure };
+
+// Reaps the job's command when it has ended, without waiting.
+Exit PollCommand() {
   if (g_printer.command < 0) {
-    return true;
+    return Exit::Success;
   }
   int status = 0;
   pid_t got = 0;
   do {
-    got = ::waitpid(g_printer.command, &status, 0);
+    got = ::waitpid(g_printer.command, &status, WNOHANG);
   } while (got < 0 && errno == EINTR);
+  if (got == 0) {
+    return Exit::Running;
+  }
   g_printer.command = -1;
   if (got < 0) {
-    return errno == ECHILD;  // someone else reaped it: its status is unknown
+    return errno == ECHILD ? Exit::Success : Exit::Failure;  // reaped elsewhere: unknown
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Exit::Success : Exit::Failure;
 }
 
-// True while the job's command runs; a command that has ended is reaped.
-bool CommandRunning() {
-  int status = 0;
-  if (::waitpid(g_printer.command, &status, WNOHANG) == 0) {
-    return true;
+// Waits a little for the command to end, keeping what it says.
+Exit WaitForCommand() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyWaitMs);
+  for (;;) {
+    DrainErrors();
+    const Exit exit = PollCommand();
+    if (exit != Exit::Running || std::chrono::steady_clock::now() >= until) return exit;
+    std::this_thread::sleep_for(kStopPoll);
   }
-  g_printer.command = -1;
-  return false;
+}
+
+// Ends a command that is still at work: SIGTERM, then SIGKILL.
+void StopCommand() {
+  if (g_printer.command < 0) return;
+  ::kill(g_printer.command, SIGTERM);
+  const auto until = std::chrono::steady_clock::now() + kStopGrace;
+  while (PollCommand() == Exit::Running) {
+    if (std::chrono::steady_clock::now() >= until) {
+      ::kill(g_printer.command, SIGKILL);
+      int status = 0;
+      while (::waitpid(g_printer.command, &status, 0) < 0 && errno == EINTR) {
+      }
+      g_printer.command = -1;
+      return;
+    }
+    std::this_thread::sleep_for(kStopPoll);
+  }
+}
+
+// Forgets the job; what the command said stays in the notes.
+void ClearJob() {
+  DrainErrors();
+  const std::string said = dos::DosName(FirstLine(g_printer.said));
+  if (!said.empty()) g_printer.notes.message = said;
+  NotePrintJob(g_printer.notes);
+  g_printer.out.Reset();
+  g_printer.errors.Reset();
+  g_printer.said.clear();
+  g_printer.input_ended = false;
+  g_printer.failed = false;
 }
 
 bool StartCommand(std::string_view command_line) {
@@ -117,14 +193,21 @@ bool StartCommand(std::string_view command_line) {
   }
   dos::UniqueFd read_end(ends[0]);
   dos::UniqueFd write_end(ends[1]);
+  if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+    return false;
+  }
+  dos::UniqueFd errors_read(ends[0]);
+  dos::UniqueFd errors_write(ends[1]);
+  ::fcntl(write_end.get(), F_SETFL, ::fcntl(write_end.get(), F_GETFL) | O_NONBLOCK);
 
-  // The command reads the job on its standard input; what it says goes
-  // nowhere, so that it cannot disturb the screen.
+  // The command reads the job on its standard input; its output goes
+  // nowhere, so that it cannot disturb the screen, and what it says on its
+  // standard error is kept for the error box.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, read_end.get(), STDIN_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, errors_write.get(), STDERR_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t none, pipe_signal;
@@ -144,13 +227,22 @@ bool StartCommand(std::string_view command_line) {
   }
   g_printer.command = pid;
   g_printer.out = std::move(write_end);
+  g_printer.errors = std::move(errors_read);
   return true;
 }
 
 bool StartJob() {
   const std::string destination = PrinterDestination();
+  g_printer.notes = {};
   if (destination.starts_with(kPipePrefix)) {
     return StartCommand(std::string_view(destination).substr(kPipePrefix.size()));
+  }
+  if (g_printer.destination.empty()) {
+    char* where = ::realpath(".", nullptr);
+    // For the program's eyes: in its own character set.
+    g_printer.notes.file = dos::DosName(
+        (where != nullptr ? std::string(where) + "/" : std::string()) + std::string(kDefaultFile));
+    std::free(where);
   }
   g_printer.out = dos::UniqueFd(
       ::open(destination.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kFileMode));
@@ -159,13 +251,25 @@ bool StartJob() {
 
 void AbandonJob() {
   g_printer.out.Reset();
-  ReapCommand();
+  StopCommand();
+  ClearJob();
+}
+
+// Waits a little until the pipe takes bytes again; false when it did not.
+bool WaitWritable(int fd) {
+  pollfd p{fd, POLLOUT, 0};
+  int ready = 0;
+  do {
+    ready = ::poll(&p, 1, kBusyWaitMs);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0;
 }
 
 class HostPrinter final : public Printer {
  public:
   PrintOutcome Print(std::span<const std::uint8_t> bytes) override;
-  bool Finish() override;
+  JobEnd Finish() override;
+  void Abandon() override { AbandonJob(); }
 };
 HostPrinter g_host_printer;
 
@@ -173,7 +277,7 @@ HostPrinter g_host_printer;
 
 void SetPrinterDestination(std::string dest) {
   ConnectPrinter(&g_host_printer);
-  g_host_printer.Finish();
+  EndPrintJob();
   g_printer.destination = std::move(dest);
 }
 
@@ -195,7 +299,8 @@ PrintOutcome HostPrinter::Print(std::span<const std::uint8_t> bytes) {
     return outcome;
   }
   while (outcome.written < bytes.size()) {
-    if (g_printer.command >= 0 && !CommandRunning()) {
+    DrainErrors();
+    if (g_printer.command >= 0 && PollCommand() != Exit::Running) {
       outcome.ok = false;  // the command ended before it had the whole job
       break;
     }
@@ -203,6 +308,13 @@ PrintOutcome HostPrinter::Print(std::span<const std::uint8_t> bytes) {
                                    bytes.size() - outcome.written);
     if (n < 0) {
       if (errno == EINTR) {
+        continue;
+      }
+      if (errno == EAGAIN && !WaitWritable(g_printer.out.get())) {
+        outcome.busy = true;  // a command that takes no input: ask again
+        return outcome;
+      }
+      if (errno == EAGAIN) {
         continue;
       }
       outcome.ok = false;
@@ -216,13 +328,22 @@ PrintOutcome HostPrinter::Print(std::span<const std::uint8_t> bytes) {
   return outcome;
 }
 
-bool HostPrinter::Finish() {
-  if (!g_printer.out.valid()) {
-    return true;
+JobEnd HostPrinter::Finish() {
+  if (!g_printer.out.valid() && !g_printer.input_ended) {
+    return JobEnd::Delivered;
   }
-  const bool closed = g_printer.out.Reset() == 0;
-  const bool delivered = ReapCommand();
-  return closed && delivered;
+  if (!g_printer.input_ended) {
+    g_printer.failed = g_printer.out.Reset() != 0;
+    g_printer.input_ended = true;
+  }
+  const Exit exit = WaitForCommand();
+  if (exit == Exit::Running) {
+    return JobEnd::Busy;
+  }
+  const bool delivered = !g_printer.failed && exit == Exit::Success;
+  if (delivered) g_printer.said.clear();  // a delivered job needs no word
+  ClearJob();
+  return delivered ? JobEnd::Delivered : JobEnd::Failed;
 }
 
 void ResetPrinter() { SetPrinterDestination({}); }

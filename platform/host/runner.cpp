@@ -20,6 +20,7 @@
 #include "platform/host/wheel.h"
 #include "platform/program.h"
 #include "platform/program/command_line.h"
+#include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "platform/terminal/terminal_front_end.h"
 
@@ -48,6 +49,17 @@ std::optional<fs::path> DefaultGameDirectory(const ProgramInfo& info) {
     return fs::path(home) / ".local" / "share" / info.data_directory;
   }
   return std::nullopt;
+}
+
+// The program's own files that are no user's document.
+std::string DefaultStateDirectory(const ProgramInfo& info) {
+  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg != nullptr && *xdg == '/') {
+    return (fs::path(xdg) / info.name).string();
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+    return (fs::path(home) / ".local" / "state" / info.name).string();
+  }
+  return {};
 }
 
 // The game directory becomes the current directory; the data installed next
@@ -158,7 +170,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   Reset(config);
   SetConsoleDrain(FlushConsole);
   ConnectHostPlotter();
-  InstallShellStandIn();
+  InstallShellStandIn(started_in.string());
   ResetWheel();
   Wheel().scrolls = info.wheel_scrolls;
   const char* printer_environment =
@@ -169,6 +181,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
                         : printer_environment != nullptr ? printer_environment
                                                          : "");
   if (game_directory) dos::SetDataDirectory(InstalledDataDirectory(info));
+  dos::SetStateDirectory(DefaultStateDirectory(info));
   if (recording) {
     SetSoundListener([&recording](const SoundEvent& event) { recording->OnSound(event); });
   }
@@ -199,9 +212,15 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   SetSoundListener(nullptr);
   // The terminal and the window are given back before anything more is printed.
   front_end.reset();
-  if (!EndConsole() && status == 0) {
+  const ConsoleEnd ended = EndConsole();
+  if (!ended.output_ok && status == 0) {
     Report(info, "standard output: write error");
     status = kExitHostFailure;
+  }
+  // Started from a desktop menu, nobody would read why the program ended.
+  if (options.front_end == FrontEndKind::Window && status != 0 && !ended.written.empty() &&
+      !sdl::HasTerminal()) {
+    sdl::ShowErrorBox(std::string(info.name), ended.written);
   }
   EndPrintJob();
   SyncShellBlock();

@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "platform/machine.h"
+
 namespace pc {
 namespace {
 
@@ -10,6 +12,8 @@ volatile std::sig_atomic_t g_quit_signal = 0;
 void OnQuitSignal(int signal) { g_quit_signal = signal; }
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// A shell's status for a run that a signal ended.
+constexpr int kSignalStatusBase = 128;
 
 }  // namespace
 
@@ -32,5 +36,15 @@ int TakeQuitSignal() {
 }
 
 void NoteQuitSignal(int signal) { g_quit_signal = signal; }
+
+void DeliverQuitSignal() { DeliverQuitSignal(TakeQuitSignal()); }
+
+void DeliverQuitSignal(int signal) {
+  if (signal == SIGINT) {
+    RequestBreak();
+  } else if (signal != 0) {
+    RequestQuit(QuitReason::Signal, kSignalStatusBase + signal);
+  }
+}
 
 }  // namespace pc

@@ -11,5 +11,10 @@ void ReleaseQuitSignals();
 int TakeQuitSignal();
 // For a front end that finds its terminal gone.
 void NoteQuitSignal(int signal);
+// Hands a signal that came to the program: SIGINT as Ctrl-C, the others to
+// its quit path. Called where the front end waits; a front end that took the
+// signal earlier (to end a pause) hands it in.
+void DeliverQuitSignal();
+void DeliverQuitSignal(int signal);
 
 }  // namespace pc

@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/machine/internal.h"
 #include "platform/machine/port_bus.h"
+#include "platform/vectors.h"
 
 namespace pc {
 namespace {
@@ -312,7 +313,7 @@ void SetQuitHandler(QuitHandler handler) { g_machine->quit_handler = std::move(h
 
 void RequestQuit(QuitReason reason, int status) {
   if (g_machine->quit_handler) {
-    g_machine->quit_handler(reason);
+    g_machine->quit_handler(reason, status);
     return;
   }
   dos::Exit(status);
@@ -325,12 +326,14 @@ void ConsoleWrite(std::string_view text) {
 
 std::string TakeConsole() { return std::exchange(g_machine->console, std::string()); }
 
-void ConsoleWriteError(std::string_view text) {
-  g_machine->console_error.append(text);
-  BiosTeletype(text);
+void RequestBreak() {
+  Regs regs{};
+  Interrupt(kCtrlCVector, regs);
 }
 
-std::string TakeConsoleError() { return std::exchange(g_machine->console_error, std::string()); }
+void ErrorWrite(std::string_view text) { g_machine->errors.append(text); }
+
+std::string TakeErrors() { return std::exchange(g_machine->errors, std::string()); }
 
 void SetConsoleDrain(ConsoleDrain drain) { g_machine->console_drain = std::move(drain); }
 

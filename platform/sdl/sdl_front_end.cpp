@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_front_end.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <utility>
 
 #include "platform/bios/font.h"
+#include "platform/dos/unique_fd.h"
 #include "platform/host/console_out.h"
 #include "platform/host/keyboard.h"
 #include "platform/host/signals.h"
@@ -324,20 +328,50 @@ void SdlFrontEnd::RememberWindow() {
   }
 }
 
-void SdlFrontEnd::OpenAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    return;  // no sound device: play on without sound
+namespace {
+
+// Standard error sent to /dev/null for a while: the sound libraries under
+// SDL print pages of their own while they look for a device.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+    const dos::UniqueFd null(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    if (saved_.valid() && null.valid()) ::dup2(null.get(), STDERR_FILENO);
   }
-  SDL_AudioSpec want{};
-  want.freq = audio::kSampleRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = kAudioSamples;
-  want.callback = &SdlFrontEnd::AudioCallback;
-  want.userdata = this;
-  SDL_AudioSpec have{};
-  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (audio_ == 0) {
+  ~QuietStderr() {
+    if (saved_.valid()) ::dup2(saved_.get(), STDERR_FILENO);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  dos::UniqueFd saved_;
+};
+
+}  // namespace
+
+void SdlFrontEnd::OpenAudio() {
+  bool opened = false;
+  {
+    const QuietStderr quiet;
+    opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (opened) {
+      SDL_AudioSpec want{};
+      want.freq = audio::kSampleRate;
+      want.format = AUDIO_S16SYS;
+      want.channels = 1;
+      want.samples = kAudioSamples;
+      want.callback = &SdlFrontEnd::AudioCallback;
+      want.userdata = this;
+      SDL_AudioSpec have{};
+      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      opened = audio_ != 0;
+    }
+  }
+  if (!opened) {
+    // No sound device: one line, and the program plays on without sound.
+    std::fprintf(stderr, "%s: no sound device (%s); playing without sound\n", name_.c_str(),
+                 SDL_GetError());
     return;
   }
   audio_origin_ = Now() - kAudioLatency;
@@ -780,10 +814,7 @@ void SdlFrontEnd::Idle(Ticks until) {
   if (std::exchange(close_requested_, false)) {
     RequestQuit(QuitReason::Close, 0);
   }
-  const int signal = quit_signal_ != 0 ? std::exchange(quit_signal_, 0) : TakeQuitSignal();
-  if (signal != 0) {
-    RequestQuit(QuitReason::Signal, 128 + signal);
-  }
+  DeliverQuitSignal(quit_signal_ != 0 ? std::exchange(quit_signal_, 0) : TakeQuitSignal());
 }
 
 }  // namespace pc::sdl

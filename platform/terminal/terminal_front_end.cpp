@@ -541,9 +541,7 @@ void TerminalFrontEnd::Idle(Ticks until) {
   }
   Present(true);
   ReadInput(PresentPacer::WaitMs(Now(), until));
-  if (const int signal = TakeQuitSignal(); signal != 0) {
-    RequestQuit(QuitReason::Signal, 128 + signal);
-  }
+  DeliverQuitSignal();
 }
 
 }  // namespace pc::terminal

@@ -12,6 +12,7 @@
 #include "calc/datafile.h"
 #include "calc/real48.h"
 #include "platform/dos.h"
+#include "platform/dos/data.h"
 #include "textui/msgbox.h"
 
 namespace {
@@ -169,6 +170,62 @@ TEST_F(DataActionsTest, SaveKeepsTheFileItReplaces) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(Get("PRIVATE.LDG"), RecordsInMemory());
   EXPECT_EQ(Names(), (NameList{"LINK.LDG", "PRIVATE.LDG", "elsewhere"}));
+}
+
+// The spare is made under a name nothing has: a planted link is neither
+// written through nor moved into the file's place, and spares that a crash
+// left are gone after the save.
+TEST_F(DataActionsTest, SpareNeverGoesThroughALink) {
+  Put("OLD.LDG", "the old file");
+  Put("victim", "not ours");
+  std::filesystem::create_symlink("victim", dir_ / "~LEDG000.TMP");
+  std::filesystem::create_symlink("nowhere", dir_ / "~LEDG001.TMP");
+  Put("~LEDG002.TMP", "left by a crash");
+  FillGroups();
+  ScriptedInput input;
+  Keys(input, "y");
+  EXPECT_TRUE(calc::WriteDataFile(calc::App().CurrentDir, "OLD.LDG"));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "OLD.LDG"));
+  EXPECT_EQ(Get("OLD.LDG"), RecordsInMemory());
+  EXPECT_EQ(Get("victim"), "not ours");
+  EXPECT_EQ(Names(), (NameList{"OLD.LDG", "victim", "~LEDG001.TMP"}));
+}
+
+TEST_F(DataActionsTest, EverySpareNameTakenIsAnError) {
+  for (int n = 0; n < 1000; ++n) {
+    const std::string number = std::to_string(n);
+    std::filesystem::create_directory(
+        dir_ / ("~LEDG" + std::string(3 - number.size(), '0') + number + ".TMP"));
+  }
+  Put("OLD.LDG", "the old file");
+  ScriptedInput input;
+  Keys(input, "y");
+  input.Pause(kPressHalts);
+  bool shown = false;
+  Sees(input, "File access denied.", shown);
+  Keys(input, "c");
+  EXPECT_FALSE(calc::WriteDataFile(calc::App().CurrentDir, "OLD.LDG"));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Get("OLD.LDG"), "the old file");
+}
+
+// A writable file in a directory that may not be written is saved in place,
+// through a spare in the program's own directory.
+TEST_F(DataActionsTest, SaveInAReadOnlyDirectory) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any directory";
+  std::filesystem::create_directory(dir_ / "ro");
+  Put("ro/OLD.LDG", "the old file");
+  ::chmod((dir_ / "ro").c_str(), 0555);
+  pc::dos::SetStateDirectory((dir_ / "state").string());
+  FillGroups();
+  ScriptedInput input;
+  Keys(input, "y");
+  const bool saved = calc::WriteDataFile(calc::App().CurrentDir + "ro/", "OLD.LDG");
+  ::chmod((dir_ / "ro").c_str(), 0755);
+  pc::dos::SetStateDirectory("");
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(Get("ro/OLD.LDG"), RecordsInMemory());
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "state"));
 }
 
 // Refusals at the start: nothing is written, no status is shown.

@@ -83,7 +83,7 @@ TEST_F(History, RowsInDateOrderWithTheirChanges) {
             "2025-12-31,NW20251231.LDG,500.00,12000.00,-11500.00,\r\n"
             "2026-03-15,undated.ldg,500.00,0.00,500.00,12000.00\r\n"
             "2026-06-30,2026-06-30.LDG,12000.00,2000.00,10000.00,9500.00\r\n");
-  EXPECT_EQ(pc::TakeConsoleError(), "");
+  EXPECT_EQ(pc::TakeErrors(), "");
 
   ASSERT_EQ(Run({"2026-06-30.LDG", "NW20251231.LDG", "undated.ldg"}, std::nullopt,
                 calc::OutputFormat::Text),
@@ -134,7 +134,7 @@ TEST_F(History, ErrorsWriteNothing) {
   const std::string data = Get("2026-01-01.LDG");
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.arguments, c.output), 1) << c.message;
-    EXPECT_EQ(pc::TakeConsoleError(), c.message);
+    EXPECT_EQ(pc::TakeErrors(), c.message);
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"2026-01-01.LDG", "SHORT.LDG", "empty"}));
   EXPECT_EQ(Get("2026-01-01.LDG"), data);
@@ -184,7 +184,7 @@ TEST_F(History, TheChartGoesToThePlotter) {
   std::filesystem::remove(dir_ / "OUT.CSV");
   plotter.succeed = false;
   EXPECT_EQ(Run({"2026-06-30.LDG"}, "OUT.CSV", calc::OutputFormat::Csv, "worth.png"), 1);
-  EXPECT_EQ(pc::TakeConsoleError(), "worth.png cannot be drawn: the disk is full.\n");
+  EXPECT_EQ(pc::TakeErrors(), "worth.png cannot be drawn: the disk is full.\n");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "OUT.CSV"));
   pc::ConnectPlotter(nullptr);
 }

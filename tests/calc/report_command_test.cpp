@@ -42,20 +42,20 @@ TEST_F(ReportCommand, WritesTheReportFileForm) {
   EXPECT_EQ(pc::TakeConsole(), report);
   EXPECT_EQ(calc::RunReportCommand("FILE.LDG", "-"), 0);
   EXPECT_EQ(pc::TakeConsole(), report);
-  EXPECT_EQ(pc::TakeConsoleError(), "");
+  EXPECT_EQ(pc::TakeErrors(), "");
 }
 
 TEST_F(ReportCommand, MissingOrShortDataFilesWriteNothing) {
   EXPECT_EQ(calc::RunReportCommand("NOPE.LDG", "OUT.RPT"), 1);
-  EXPECT_EQ(pc::TakeConsoleError(), "NOPE.LDG does not exist.\n");
+  EXPECT_EQ(pc::TakeErrors(), "NOPE.LDG does not exist.\n");
   Put("SHORT.LDG", std::string(9, '\0'));
   for (const auto format : {calc::OutputFormat::Text, calc::OutputFormat::Json}) {
     EXPECT_EQ(calc::RunReportCommand("SHORT.LDG", "OUT.RPT", format), 1);
-    EXPECT_EQ(pc::TakeConsoleError(),
+    EXPECT_EQ(pc::TakeErrors(),
               "SHORT.LDG is too short for a data file: it holds 9 of its 252 bytes.\n");
   }
   EXPECT_EQ(calc::RunReportCommand("SHORT.LDG", std::nullopt), 1);
-  EXPECT_EQ(pc::TakeConsoleError(),
+  EXPECT_EQ(pc::TakeErrors(),
             "SHORT.LDG is too short for a data file: it holds 9 of its 252 bytes.\n");
   EXPECT_EQ(pc::TakeConsole(), "");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "OUT.RPT"));
@@ -64,7 +64,7 @@ TEST_F(ReportCommand, MissingOrShortDataFilesWriteNothing) {
 TEST_F(ReportCommand, ReportThatCannotBeWritten) {
   SaveHousehold();
   EXPECT_EQ(calc::RunReportCommand("FILE.LDG", "nodir/OUT.RPT"), 1);
-  EXPECT_EQ(pc::TakeConsoleError(), "nodir/OUT.RPT cannot be written (I/O error 3).\n");
+  EXPECT_EQ(pc::TakeErrors(), "nodir/OUT.RPT cannot be written (I/O error 3).\n");
 }
 
 // A report that fails midway leaves the file it was to replace as it was,
@@ -76,7 +76,7 @@ TEST_F(ReportCommand, FailedWriteLeavesTheOldOutput) {
       {.on = pc::dos::Fault::On::Write, .host_errno = ENOSPC, .count = -1, .path_contains = ""});
   EXPECT_EQ(calc::RunReportCommand("FILE.LDG", "OUT.RPT", calc::OutputFormat::Csv), 1);
   pc::dos::ClearFaults();
-  EXPECT_EQ(pc::TakeConsoleError(), "OUT.RPT cannot be written (I/O error 101).\n");
+  EXPECT_EQ(pc::TakeErrors(), "OUT.RPT cannot be written (I/O error 101).\n");
   EXPECT_EQ(Get("OUT.RPT"), "the old report");
   EXPECT_EQ(Names(), (std::vector<std::string>{"FILE.LDG", "OUT.RPT"}));
 }
@@ -85,7 +85,7 @@ TEST_F(ReportCommand, StandardOutputThatFailsIsAnError) {
   SaveHousehold();
   pc::SetConsoleDrain([] { return false; });
   EXPECT_EQ(calc::RunReportCommand("FILE.LDG", std::nullopt, calc::OutputFormat::Json), 1);
-  EXPECT_EQ(pc::TakeConsoleError(), "Standard output cannot be written (I/O error 160).\n");
+  EXPECT_EQ(pc::TakeErrors(), "Standard output cannot be written (I/O error 160).\n");
 }
 
 // The data file is never the output, by whatever name or link it is given.
@@ -95,7 +95,7 @@ TEST_F(ReportCommand, OutputThatIsTheDataFileIsRefused) {
   std::filesystem::create_symlink("FILE.LDG", dir_ / "LINK.LDG");
   for (const std::string_view output : {"FILE.LDG", "./FILE.LDG", "LINK.LDG"}) {
     EXPECT_EQ(calc::RunReportCommand("FILE.LDG", output), 1) << output;
-    EXPECT_EQ(pc::TakeConsoleError(),
+    EXPECT_EQ(pc::TakeErrors(),
               std::string{output} + " is the data file FILE.LDG; choose another output.\n");
     EXPECT_EQ(Get("FILE.LDG"), data);
   }

@@ -75,4 +75,23 @@ fi
 cmp -s "$shot" "$work/full/retried.png" || fail "Retry did not ask again"
 cmp -s "$shot" "$work/full/second.png" || fail "the second write did not ask"
 
+# The same on a file system that is really full (a small tmpfs, where this
+# run may mount one): the same prompts, and the old table stays whole.
+mkdir -p "$work/small"
+if mount -t tmpfs -o size=64k tmpfs "$work/small" 2>/dev/null; then
+  at_exit "umount '$work/small' 2>/dev/null || true"
+  mkdir -p "$work/small/game"
+  printf 'OLD TABLE%191s' '' >"$work/small/game/ZANDOLE.CFG"
+  dd if=/dev/zero of="$work/small/game/fill" bs=1k count=200 2>/dev/null || true
+  mkdir -p "$work/shots"
+  headless_ends 0 -C "$work/shots" "$work/bin/zandole" "$scripts/game_fulldisk.script" \
+    --dir "$work/small/game" --clock 12:00:00 /E
+  cmp -s "$work/shots/game_fulldisk.png" "$wanted" || fail "no disk error prompt on a full file system"
+  cmp -s "$work/shots/game_fulldisk.png" "$work/shots/second.png" || fail "the second write did not ask"
+  [ "$(head -c 9 "$work/small/game/ZANDOLE.CFG")" = "OLD TABLE" ] || fail "the old table was damaged"
+  [ "$(ls "$work/small/game")" = "$(printf 'ZANDOLE.CFG\nfill')" ] || fail "a spare was left: $(ls "$work/small/game")"
+else
+  echo "no tmpfs may be mounted here: the full file system is not tried"
+fi
+
 finish

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # slibtool: a packed library lists its entries and unpacks to the same
-# bytes; bad names and damaged libraries are refused with status 1, and
-# nothing is unpacked outside the chosen directory.
+# bytes; bad names and damaged libraries are refused with status 1, nothing
+# is unpacked outside the chosen directory or through a link, and names are
+# shown with their control characters escaped.
 set -u
 source "$(dirname "$0")/lib/common.sh" "$@"
 
@@ -41,6 +42,26 @@ refused "missing file" pack bad.lib nothing.bin
 "$slibtool" pack evil.lib ../ESCAPED=rows.txt || fail "pack of a path-like name"
 refused "a name that leaves the directory" unpack evil.lib inside
 [ ! -e ESCAPED ] || fail "unpack wrote outside its directory"
+
+# Unpacking is all or nothing and writes only new files: a bad name late in
+# the library, or a name already taken (even by a link), writes nothing.
+"$slibtool" pack late.lib rows.txt ../ESCAPED=noise.bin || fail "pack of a late bad name"
+refused "a bad name after a good one" unpack late.lib late
+[ ! -e late/ROWS.TXT ] || fail "unpack wrote the entries before a bad one"
+echo "keep" >victim.txt
+mkdir -p taken
+ln -s ../victim.txt taken/NOISE.BIN
+refused "a name taken by a link" unpack game.lib taken
+[ "$(cat victim.txt)" = keep ] || fail "unpack wrote through a link"
+[ "$(ls taken)" = NOISE.BIN ] || fail "unpack into a directory with a taken name wrote files"
+
+# Names are shown with their control characters escaped.
+"$slibtool" pack ctl.lib $'A\e[2JB=rows.txt' || fail "pack of a name with a control character"
+"$slibtool" list ctl.lib >ctl.txt || fail "list of a name with a control character"
+grep -q 'A\\x1b\[2JB' ctl.txt || fail "list did not escape the name: $(cat -v ctl.txt)"
+grep -q $'\e' ctl.txt && fail "list wrote a control character"
+refused "a name with a control character" unpack ctl.lib ctl
+grep -q 'A\\x1b\[2JB' err.txt || fail "the message did not escape the name: $(cat -v err.txt)"
 
 head -c 100 game.lib >cut.lib
 refused "a cut library" list cut.lib

@@ -32,7 +32,7 @@ for key in space space F1 Return; do
   sleep 1
 done
 xdotool click 5
-shows "$work" "$work/headless/scrolled.png" || fail "a notch of the wheel did not scroll three lines"
+shows "$pictures" "$work/headless/scrolled.png" || fail "a notch of the wheel did not scroll three lines"
 kill "$program" 2>/dev/null || true
 wait "$program" 2>/dev/null || true
 finish

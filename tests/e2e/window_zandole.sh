@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The game in a window under Xvfb, as a player meets it: through the title and
 # the notices, a new game, a few moves, quit with Esc and Y; a second run ended
-# by SIGTERM. Both end with status 0 and the high scores saved.
+# by SIGTERM. Both save the high scores; the first ends with status 0, the
+# second with 143 (128 + SIGTERM). A run without a terminal or its data files
+# shows why in a message box.
 set -eu
 source "$(dirname "$0")/lib/common.sh" "$@"
 start_xvfb
@@ -51,6 +53,32 @@ echo "played and quit"
 rm -f "$work/game/ZANDOLE.CFG"
 start_game
 kill -TERM "$program"
-expect_status 0
+expect_status 143
 echo "ended by SIGTERM through the game's exit"
+
+# Started without a terminal (as from a desktop menu) and without its data
+# files, the game says why in a message box and ends when it is closed. With
+# no sound device it says so in one line.
+mkdir -p "$work/lone/bin" "$work/lone/game"
+cp "$zandole" "$work/lone/bin/"
+SDL_AUDIODRIVER=alsa setsid "$work/lone/bin/zandole" --window --dir "$work/lone/game" \
+  </dev/null >"$work/lone/out.txt" 2>"$work/lone/err.txt" &
+program=$!
+box=""
+for _ in $(seq 100); do
+  box=$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "zandole".*/\1/p' | head -n 1)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || stop "no message box came up"
+kill -0 "$program" 2>/dev/null || fail "the game did not wait for the message box"
+xdotool key --window "$box" Return
+ends_within 10 || stop "closing the message box did not end the game"
+status=0
+wait "$program" || status=$?
+[ "$status" -eq 1 ] || fail "the run without data files ended with $status, not 1"
+grep -q "Can't open" "$work/lone/out.txt" || fail "the message is not on standard output too"
+grep -q 'ALSA lib' "$work/lone/err.txt" && fail "the sound library's messages came through"
+[ "$(grep -c 'sound' "$work/lone/err.txt")" -le 1 ] || fail "more than one line about sound"
+echo "a run without a terminal shows its fatal message in a box"
 finish

@@ -158,6 +158,37 @@ TEST_F(HighScoresTest, SavingWritesTheTableWithoutTruncating) {
   EXPECT_EQ(ReadFile(), expected);
 }
 
+// The table is replaced in one step: a save cut short after the scores
+// leaves the old file whole, not new scores with old names; a finished save
+// keeps the file's mode and, through a link, the file it names.
+TEST_F(HighScoresTest, SavingReplacesTheFileInOneStep) {
+  const Bytes old = Image({8, 7, 6, 5, 4, 3, 2, 1}, std::vector<std::string>(8, Padded("OLD")));
+  std::filesystem::create_directory(directory_ / "kept");
+  const std::filesystem::path real = directory_ / "kept" / "scores";
+  std::ofstream(real, std::ios::binary)
+      .write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
+  std::filesystem::permissions(
+      real, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink(real, File());
+  game::ReadHighScores();
+  SetTable({90, 80, 70, 60, 50, 40, 30, 20});
+
+  pc::dos::InjectFault({pc::dos::Fault::On::Write, ENOSPC, -1, "", 1});
+  game::SaveHighScores();
+  pc::dos::ClearFaults();
+  EXPECT_EQ(ReadFile(), old);
+
+  game::SaveHighScores();
+  EXPECT_EQ(ReadFile()[0], 90);
+  EXPECT_EQ(ReadFile()[32], 'P');
+  EXPECT_TRUE(std::filesystem::is_symlink(File()));
+  EXPECT_EQ(std::filesystem::status(real).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory_ / "kept"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 TEST_F(HighScoresTest, SavingCreatesTheFileOnlyAfterTheStartUpRead) {
   game::FreshHighScores();
   game::SaveHighScores();

@@ -169,17 +169,21 @@ TEST_F(MainLoopTest, WaitKeyOrClickNeedsAFreshClickOrAKey) {
 namespace {
 
 TEST_F(MainLoopTest, ClosingTheWindowAsksAndASecondCloseOrASignalEnds) {
-  game::HostQuit(pc::QuitReason::Close);
+  game::HostQuit(pc::QuitReason::Close, 0);
   EXPECT_EQ(ActionOfPass(), game::Action::Quit);  // answered No: the game goes on
   EXPECT_GT(game::Game().GameState, game::kStateQuit);
-  game::HostQuit(pc::QuitReason::Close);  // asks again after a No
+  game::HostQuit(pc::QuitReason::Close, 0);  // asks again after a No
   EXPECT_EQ(ActionOfPass(), game::Action::Quit);
-  game::HostQuit(pc::QuitReason::Close);
-  EXPECT_EQ(ExitStatusOf([] { game::HostQuit(pc::QuitReason::Close); }), 0);
+  game::HostQuit(pc::QuitReason::Close, 0);
+  EXPECT_EQ(ExitStatusOf([] { game::HostQuit(pc::QuitReason::Close, 0); }), 0);
 }
 
-TEST_F(MainLoopTest, ASignalEndsAtOnce) {
-  EXPECT_EQ(ExitStatusOf([] { game::HostQuit(pc::QuitReason::Signal); }), 0);
+// A signal ends the game at once with the status the host expects; DOS's
+// Ctrl-C handler passes Ctrl-C on the same way.
+TEST_F(MainLoopTest, ASignalEndsAtOnceWithItsStatus) {
+  EXPECT_EQ(ExitStatusOf([] { game::HostQuit(pc::QuitReason::Signal, 143); }), 143);
+  pc::SetQuitHandler(game::HostQuit);
+  EXPECT_EQ(ExitStatusOf([] { pc::RequestBreak(); }), pc::kBreakStatus);
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(DosFiles, StandardErrorAndCommitsOfTheConsole) {
   pc::TakeConsole();
   EXPECT_TRUE(dos::Write(2, Bytes("a message")).ok());
   EXPECT_TRUE(dos::Write(1, Bytes("a report")).ok());
-  EXPECT_EQ(pc::TakeConsoleError(), "a message");
+  EXPECT_EQ(pc::TakeErrors(), "a message");
   EXPECT_EQ(pc::TakeConsole(), "a report");
   EXPECT_TRUE(dos::Commit(1).ok());
 

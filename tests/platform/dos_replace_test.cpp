@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <iterator>
+
 #include "dos_fixture.h"
 
 namespace {
@@ -39,6 +42,63 @@ TEST_F(DosTest, ReplaceRefusesAFileThatMayNotBeWritten) {
   Put("~new.tmp", "new");
   EXPECT_EQ(pc::dos::Replace("~new.tmp", "locked.ldg").error, pc::dos::kAccessDenied);
   EXPECT_EQ(Get("locked.ldg"), "old");
+}
+
+// Where a rename would lose something of the old file it is written in
+// place: the other names of a hard link see the new content, and a file of
+// another user stays his.
+TEST_F(DosTest, ReplaceWritesInPlaceWhatARenameWouldLose) {
+  Put("budget.ldg", "old");
+  fs::create_hard_link(dir_ / "budget.ldg", dir_ / "twin.ldg");
+  Put("~new.tmp", "new");
+  EXPECT_TRUE(pc::dos::Replace("~new.tmp", "budget.ldg").ok());
+  EXPECT_EQ(Get("twin.ldg"), "new");
+  EXPECT_EQ(fs::hard_link_count(dir_ / "budget.ldg"), 2u);
+  EXPECT_FALSE(fs::exists(dir_ / "~new.tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+
+  if (::geteuid() != 0) return;  // only root can give a file away
+  constexpr uid_t kOther = 4321;
+  Put("theirs.ldg", "old");
+  ASSERT_EQ(::chown(Path("theirs.ldg").c_str(), kOther, kOther), 0);
+  ::chmod(Path("theirs.ldg").c_str(), 0640);
+  Put("~new.tmp", "new");
+  EXPECT_TRUE(pc::dos::Replace("~new.tmp", "theirs.ldg").ok());
+  struct stat st {};
+  ASSERT_EQ(::stat(Path("theirs.ldg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kOther);
+  EXPECT_EQ(st.st_gid, kOther);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Get("theirs.ldg"), "new");
+}
+
+// A failure while writing in place puts the old content back and leaves the
+// new file where it was, for another try.
+TEST_F(DosTest, ReplaceInPlacePutsTheOldFileBackOnFailure) {
+  Put("budget.ldg", "old");
+  fs::create_hard_link(dir_ / "budget.ldg", dir_ / "twin.ldg");
+  Put("~new.tmp", "new");
+  pc::dos::InjectFault({pc::dos::Fault::On::Write, ENOSPC, 1, "budget"});
+  EXPECT_EQ(pc::dos::Replace("~new.tmp", "budget.ldg").error, pc::dos::kDiskFull);
+  EXPECT_EQ(Get("twin.ldg"), "old");
+  EXPECT_EQ(Get("~new.tmp"), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+}
+
+TEST_F(DosTest, CreateNewTakesOnlyAFreeName) {
+  Put("taken", "keep");
+  fs::create_symlink(dir_ / "taken", dir_ / "link");
+  fs::create_symlink(dir_ / "nowhere", dir_ / "dangling");
+  for (const char* name : {"taken", "link", "dangling"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(pc::dos::CreateNew(name).error, pc::dos::kFileExists);
+  }
+  EXPECT_EQ(Get("taken"), "keep");
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+  const pc::dos::Result made = pc::dos::CreateNew("fresh");
+  ASSERT_TRUE(made.ok());
+  EXPECT_TRUE(pc::dos::Close(static_cast<std::uint16_t>(made.value)).ok());
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "fresh"));
 }
 
 // Renaming over a device or a pipe would take it away from everyone.

@@ -107,11 +107,53 @@ TEST_F(Printer, DefaultIsTheSpoolerWhenOnThePathElseAFile) {
   EXPECT_TRUE(dos::Write(4, Bytes("to the file")).ok());
   pc::EndPrintJob();
   EXPECT_EQ(Get("LPT1.PRN"), "to the file");
+  EXPECT_EQ(pc::LastPrintJob().file, fs::canonical(dir_).string() + "/LPT1.PRN");
 
   Put("bin/lp", "#!/bin/sh\n");
   fs::permissions(dir_ / "bin" / "lp", fs::perms::owner_all);
   EXPECT_EQ(pc::PrinterDestination(), "|lp");
   ::setenv("PATH", old_path.c_str(), 1);
+}
+
+// A command that never ends is a printer that is not ready: the handler on
+// 24h is asked again and again, and when it gives up the command is ended,
+// by SIGKILL when it ignores SIGTERM.
+TEST_F(Printer, ACommandThatNeverEndsIsStopped) {
+  Put("stuck", "#!/bin/sh\necho $$ > " + Path("pid") + "\ntrap '' TERM\nexec sleep 1000\n");
+  fs::permissions(dir_ / "stuck", fs::perms::owner_all);
+  pc::SetPrinterDestination("|" + Path("stuck"));
+  const std::uint16_t lpt = OpenLpt1();
+  int asked = 0;
+  const fs::path pid_file = dir_ / "pid";
+  pc::SetVector(0x24, pc::InstallHandler([&](pc::Regs& regs) {
+                  EXPECT_EQ(regs.di & 0xFF, 2);  // not ready
+                  const bool started = fs::exists(pid_file) && fs::file_size(pid_file) > 0;
+                  regs.set_al(started && ++asked == 3 ? dos::kCriticalFail : dos::kCriticalRetry);
+                }));
+  ASSERT_TRUE(dos::Write(lpt, Bytes("report")).ok());
+  EXPECT_EQ(dos::Commit(lpt).error, dos::kNotReady);
+  EXPECT_EQ(asked, 3);
+  const pid_t pid = std::stoi(Get("pid"));
+  EXPECT_EQ(::kill(pid, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+  dos::Close(lpt);
+}
+
+// What a failing command says on its standard error is kept for the user.
+TEST_F(Printer, WhatTheCommandSaidIsKept) {
+  Put("refuse", "#!/bin/sh\ncat > /dev/null\necho 'lp: No default destination' >&2\nexit 1\n");
+  fs::permissions(dir_ / "refuse", fs::perms::owner_all);
+  pc::SetPrinterDestination("|" + Path("refuse"));
+  // Waits for the command, gives up a job that failed.
+  pc::SetVector(0x24, pc::InstallHandler([](pc::Regs& regs) {
+                  regs.set_al((regs.di & 0xFF) == 2 ? dos::kCriticalRetry : dos::kCriticalFail);
+                }));
+  const std::uint16_t lpt = OpenLpt1();
+  ASSERT_TRUE(dos::Write(lpt, Bytes("report")).ok());
+  EXPECT_EQ(dos::Commit(lpt).error, dos::kWriteFault);
+  EXPECT_EQ(pc::LastPrintJob().message, "lp: No default destination");
+  EXPECT_EQ(pc::LastPrintJob().file, "");
+  dos::Close(lpt);
 }
 
 }  // namespace

@@ -92,12 +92,15 @@ TEST(Script, FaultsNameFileAndLine) {
       {"wait", "wait wants"},
       {"wait -1", "wait wants"},
       {"wait 1s", "wait wants"},
+      {"wait 10000000000000", "wait wants at most 86400000 milliseconds"},
+      {"wait 99999999999999999999", "wait wants"},
       {"screenshot", "screenshot wants one file name"},
       {"dump a b", "dump wants one file name"},
       {"expect", "expect wants a text"},
       {"expect \"open", "no closing quote"},
       {"expect \"a\" b", "expect wants one text"},
       {"until \"a\" soon", "until wants"},
+      {"until Ready 86400001", "until wants at most"},
   };
   for (const auto& c : cases) {
     std::string error;

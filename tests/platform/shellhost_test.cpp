@@ -2,6 +2,7 @@
 #include "platform/bios/shellhost.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include "dos_fixture.h"
 
@@ -20,7 +21,7 @@ class ShellHost : public dostest::DosTest {
     Put("shell.dat", contents);
     ::setenv("VISTREL_SHELL", Path("shell.dat").c_str(), 1);
     pc::Reset();
-    pc::InstallShellStandIn();
+    pc::InstallShellStandIn("");
   }
   pc::FarPtr Call(std::uint8_t function) {
     pc::Regs regs;
@@ -65,14 +66,30 @@ TEST_F(ShellHost, NoUsableFileMeansNoShell) {
     pc::SyncShellBlock();
     EXPECT_EQ(Get("shell.dat"), contents);
   }
-  ::setenv("VISTREL_SHELL", Path("missing.dat").c_str(), 1);
+  // Missing, unset, and what is no regular file: a FIFO with no writer
+  // would block a plain open, a terminal would block a read.
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  for (const char* named : {"missing.dat", "fifo", "/dev/tty", "/dev/zero", ""}) {
+    SCOPED_TRACE(named);
+    ::setenv("VISTREL_SHELL", named[0] == '/' || named[0] == '\0' ? named : Path(named).c_str(), 1);
+    pc::Reset();
+    pc::InstallShellStandIn("");
+    EXPECT_TRUE(pc::GetVector(pc::kShellVector).IsNull());
+  }
+}
+
+// A relative name is taken from where the program was started, whatever the
+// current directory is by then.
+TEST_F(ShellHost, ARelativeNameIsTakenFromTheStartingDirectory) {
+  Put("start/shell.dat", kSignature + kBlock);
+  ::setenv("VISTREL_SHELL", "shell.dat", 1);
   pc::Reset();
-  pc::InstallShellStandIn();
-  EXPECT_TRUE(pc::GetVector(pc::kShellVector).IsNull());
-  ::unsetenv("VISTREL_SHELL");
-  pc::Reset();
-  pc::InstallShellStandIn();
-  EXPECT_TRUE(pc::GetVector(pc::kShellVector).IsNull());
+  pc::InstallShellStandIn(Path("start"));
+  ASSERT_FALSE(pc::GetVector(pc::kShellVector).IsNull());
+  const pc::FarPtr block = Call(0);
+  pc::Poke(block.seg, block.off, 0x07);
+  pc::SyncShellBlock();
+  EXPECT_EQ(Get("start/shell.dat")[9], 0x07);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "textui/print.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -278,6 +280,82 @@ TEST_F(PrintTest, APrinterCommandThatCannotStartIsCancelled) {
   ScriptedInput input;
   OnPrinterError(input, {kCancelKey});
   EXPECT_EQ(PrintRaw("x"), 0x2E43);
+}
+
+// A command that takes the job but never ends keeps the progress box up,
+// whose Cancel ends the command.
+TEST_F(PrintTest, CancelWorksWhileTheCommandRuns) {
+  const fs::path pid = dir_ / "pid";
+  PrintThroughCommand("echo $$ > '" + pid.string() + "'\nexec sleep 1000");
+  const std::string before = Screenful();
+  {
+    ScriptedInput input;
+    When(
+        input,
+        [&pid] {
+          return ScreenShows("Printing Test Report.") && fs::exists(pid) && fs::file_size(pid) > 0;
+        },
+        [] { pc::PushKey(kCancelKey); });
+    pc::PushKey(kContinueKey);
+    PrintText(ListOf(Numbered(3)), "T", true);
+  }
+  EXPECT_EQ(Screenful(), before);
+  EXPECT_EQ(ErrorTexts().IoResult, 0);
+  EXPECT_EQ(::kill(std::stoi(Contents(pid)), 0), -1);
+}
+
+// A job cancelled while its lines went out waits a moment for the command,
+// then ends it without asking again.
+TEST_F(PrintTest, ACancelledJobDoesNotWaitForeverForItsCommand) {
+  const fs::path pid = dir_ / "pid";
+  PrintThroughCommand("echo $$ > '" + pid.string() + "'\nexec sleep 1000");
+  pc::PushKey(kContinueKey);
+  pc::PushKey(kCancelKey);
+  PrintText(ListOf(Numbered(5)), "T", true);
+  // A command stopped before it got to its first line left no pid.
+  if (fs::exists(pid) && fs::file_size(pid) > 0) {
+    EXPECT_EQ(::kill(std::stoi(Contents(pid)), 0), -1);
+  }
+  EXPECT_EQ(ErrorTexts().IoResult, 0);
+}
+
+TEST_F(PrintTest, TheErrorBoxSaysWhatTheCommandSaid) {
+  PrintThroughCommand("cat > /dev/null\necho 'lp: No default destination' >&2\nexit 1");
+  bool said = false;
+  ScriptedInput input;
+  When(
+      input, [] { return ScreenShows("A printer error has occurred:"); },
+      [this, &said] {
+        sawWriteFault_ = ScreenShows("Device write fault.");
+        said = ScreenShows("lp: No default destination");
+        pc::PushKey(kCancelKey);
+      });
+  pc::PushKey(kContinueKey);
+  PrintText(ListOf(Numbered(1)), "T", true);
+  EXPECT_TRUE(sawWriteFault_);
+  EXPECT_TRUE(said);
+}
+
+// Without a printer command the job goes to LPT1.PRN, and the user is told.
+TEST_F(PrintTest, AJobThatWentToAFileSaysWhere) {
+  temp_.Enter();
+  const char* saved = ::getenv("PATH");
+  const std::string old_path = saved != nullptr ? saved : "";
+  ::setenv("PATH", (dir_ / "no-bin").c_str(), 1);
+  pc::SetPrinterDestination("");
+  bool told = false;
+  ScriptedInput input;
+  When(
+      input, [] { return ScreenShows("The printout went to the file"); },
+      [this, &told] {
+        told = ScreenShows((fs::canonical(dir_) / "LPT1.PRN").string());
+        pc::PushKey(kContinueKey);
+      });
+  pc::PushKey(kContinueKey);
+  PrintText(ListOf(Numbered(1)), "T", false);
+  ::setenv("PATH", old_path.c_str(), 1);
+  EXPECT_TRUE(told);
+  EXPECT_EQ(Contents(dir_ / "LPT1.PRN"), Line("line 1") + FormFeed());
 }
 
 TEST_F(PrintTest, EveryPrintIsOneJob) {

@@ -1,4 +1,6 @@
 // slibtool: packs files into an SLIB picture library, lists one, unpacks one.
+// Unpacking writes only new files, never through a link, and all or nothing;
+// names from a library are shown with control characters escaped.
 //
 //   slibtool pack [--version N] LIBRARY [--store | --compress] [NAME=]FILE ...
 //   slibtool list LIBRARY
@@ -7,9 +9,15 @@
 // An entry is named NAME, or else after its file, in capitals. --store and
 // --compress choose the type of the files after them; LZHUF is the default.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -50,6 +58,56 @@ void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     if (!out.flush()) throw slib::Error("cannot write " + temporary.string());
   }
   fs::rename(temporary, path);
+}
+
+// A name from a library as it can be shown on a terminal: control
+// characters, bytes above 7Eh and the backslash escaped.
+std::string Shown(std::string_view name) {
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\\') {
+      shown += "\\\\";
+    } else if (byte < 0x20 || byte > 0x7E) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      shown += escaped;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+bool HasControl(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
+// A new file of its own: never an existing name, never through a link.
+void WriteNewFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    throw slib::Error("cannot create " + Shown(path.string()) + ": " + std::strerror(errno));
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int e = errno;
+      ::close(fd);
+      ::unlink(path.c_str());
+      throw slib::Error("cannot write " + Shown(path.string()) + ": " + std::strerror(e));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    ::unlink(path.c_str());
+    throw slib::Error("cannot write " + Shown(path.string()));
+  }
 }
 
 std::string Upper(std::string text) {
@@ -113,23 +171,46 @@ int List(const fs::path& path) {
   const slib::Library library = slib::ReadLibrary(file);
   std::printf("version %u, %zu entries\n", library.version, library.entries.size());
   for (const slib::LibraryEntry& entry : library.entries) {
-    std::printf("%-15s %-7s type %u %8u -> %8u\n", entry.name.c_str(), TypeName(entry.compression),
-                entry.compression, entry.stored_size, entry.expanded_size);
+    std::printf("%-15s %-7s type %u %8u -> %8u\n", Shown(entry.name).c_str(),
+                TypeName(entry.compression), entry.compression, entry.stored_size,
+                entry.expanded_size);
   }
   return 0;
 }
 
+// Every entry is checked, and expanded, before the first file is written:
+// a library that cannot be unpacked whole leaves nothing behind.
 int Unpack(const fs::path& path, const fs::path& directory) {
   const std::vector<std::uint8_t> file = ReadFile(path);
   const slib::Library library = slib::ReadLibrary(file);
-  fs::create_directories(directory);
+  std::vector<std::vector<std::uint8_t>> contents;
+  std::set<std::string> names;
   for (const slib::LibraryEntry& entry : library.entries) {
     // Names come from the file: nothing may land outside the directory.
     if (entry.name.empty() || entry.name == "." || entry.name == ".." ||
-        entry.name.find_first_of("/\\") != std::string::npos) {
-      throw slib::Error("entry name '" + entry.name + "' is not a file name");
+        entry.name.find_first_of("/\\") != std::string::npos || HasControl(entry.name)) {
+      throw slib::Error("entry name '" + Shown(entry.name) + "' is not a file name");
     }
-    WriteFile(directory / entry.name, slib::EntryData(entry));
+    if (!names.insert(entry.name).second) {
+      throw slib::Error("entry " + Shown(entry.name) + " twice");
+    }
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(directory / entry.name, ec))) {
+      throw slib::Error(Shown((directory / entry.name).string()) + " exists");
+    }
+    contents.push_back(slib::EntryData(entry));
+  }
+  fs::create_directories(directory);
+  std::vector<fs::path> written;
+  try {
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+      const fs::path target = directory / library.entries[i].name;
+      WriteNewFile(target, contents[i]);
+      written.push_back(target);
+    }
+  } catch (const slib::Error&) {
+    for (const fs::path& done : written) ::unlink(done.c_str());
+    throw;
   }
   return 0;
 }
