@@ -6,8 +6,6 @@
 set -u
 source "$(dirname "$0")/lib/common.sh" "$@"
 scripts="$source_dir/tests/e2e/calc_history"
-# A recovery file of some other run would stop the session with a question.
-export XDG_STATE_HOME="$work/state"
 
 mkdir books
 headless_ends 0 -C books "$ledgerly" "$scripts/dated_saves.txt"
