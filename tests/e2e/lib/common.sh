@@ -67,7 +67,7 @@ trap e2e_clean_up EXIT
 cd "$work" || exit 1
 # Recovery files and other state stay with the run: one left by a run that
 # was killed would otherwise greet every later one.
-export XDG_STATE_HOME="$work/state"
+export XDG_STATE_HOME="$work/.state"
 
 headless() {
   local dir=.
