@@ -283,10 +283,11 @@ Result Open(std::string_view path, Access access) {
       Ignore::NotAllowed);
 }
 
-Result Create(std::string_view path, std::uint8_t attributes) {
-  if (IsPrinterName(path)) {
-    return OpenPrinter(Access::ReadWrite);
-  }
+namespace {
+
+// A new host file in a free slot: `flags` say whether a taken name is
+// truncated or refused.
+Result CreateHostFile(std::string_view path, std::uint8_t attributes, int flags) {
   const std::optional<std::uint16_t> slot = FreeSlot();
   if (!slot) {
     return Result{0, kTooManyOpenFiles};
@@ -299,9 +300,11 @@ Result Create(std::string_view path, std::uint8_t attributes) {
         if (const int e = TakeFault(Fault::On::Create, path)) {
           return Result{0, PathErrorOf(e, resolved)};
         }
-        UniqueFd fd = OpenHost(resolved, O_RDWR | O_CREAT | O_TRUNC, mode);
+        UniqueFd fd = OpenHost(resolved, O_RDWR | O_CREAT | flags, mode);
         if (!fd.valid()) {
-          return Result{0, PathErrorOf(errno, resolved)};
+          // O_EXCL fails on any name that is taken, a dangling link included.
+          return Result{0, errno == EEXIST && (flags & O_EXCL) != 0 ? kFileExists
+                                                                    : PathErrorOf(errno, resolved)};
         }
         Install(*slot, Kind::File, Access::ReadWrite, std::string(path), kFileNotWritten,
                 std::move(fd));
@@ -310,32 +313,20 @@ Result Create(std::string_view path, std::uint8_t attributes) {
       Ignore::NotAllowed);
 }
 
+}  // namespace
+
+Result Create(std::string_view path, std::uint8_t attributes) {
+  if (IsPrinterName(path)) {
+    return OpenPrinter(Access::ReadWrite);
+  }
+  return CreateHostFile(path, attributes, O_TRUNC);
+}
+
 Result CreateNew(std::string_view path, std::uint8_t attributes) {
   if (IsPrinterName(path)) {
     return Result{0, kFileExists};
   }
-  const std::optional<std::uint16_t> slot = FreeSlot();
-  if (!slot) {
-    return Result{0, kTooManyOpenFiles};
-  }
-  const std::string resolved = ResolveCase(path);
-  const mode_t mode = (attributes & kAttrReadOnly) != 0 ? kCreateReadOnlyMode : kCreateMode;
-  return RunGuarded(
-      Unit::Disk, Operation::Other,
-      [&]() -> Result {
-        if (const int e = TakeFault(Fault::On::Create, path)) {
-          return Result{0, PathErrorOf(e, resolved)};
-        }
-        UniqueFd fd = OpenHost(resolved, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
-        if (!fd.valid()) {
-          // O_EXCL fails on any name that is taken, a dangling link included.
-          return Result{0, errno == EEXIST ? kFileExists : PathErrorOf(errno, resolved)};
-        }
-        Install(*slot, Kind::File, Access::ReadWrite, std::string(path), kFileNotWritten,
-                std::move(fd));
-        return Result{*slot, kOk};
-      },
-      Ignore::NotAllowed);
+  return CreateHostFile(path, attributes, O_EXCL | O_NOFOLLOW);
 }
 
 Result Read(std::uint16_t handle, std::span<std::uint8_t> into) {

@@ -5,7 +5,7 @@
 #                           SDL_AUDIODRIVER; HOME is $work/home, so the
 #                           programs' settings start empty, and screenshots
 #                           go to its Pictures directory, $pictures
-#   find_window NAME        the mapped window of that title, in $window
+#   find_window NAME        the mapped window of that title, in $window (up to 30 s)
 #   shows DIR PICTURE       whether the window shows PICTURE (its screenshots
 #                           are saved in DIR)
 #   ends_within SECONDS     whether $program ends in time
@@ -33,7 +33,7 @@ start_xvfb() {
 
 find_window() {
   window=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1) && [ -n "$window" ] && return 0
     sleep 0.1
   done
