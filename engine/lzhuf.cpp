@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::uint16_t kSentinel = 0xFFFF;
 constexpr std::uint32_t kHookStep = 1024;
-// Room after the output for matches copied in whole blocks of this size.
+// Matches from at least this far back are copied in whole blocks of this size.
 constexpr std::size_t kCopyBlock = 32;
 static_assert(kCopyBlock >= kLzMaxMatch);
 
@@ -40,6 +40,12 @@ unsigned LastBelow(const std::array<std::uint16_t, kLzNodes + 1>& freq, unsigned
   return lo;
 }
 
+void NoteLastNodes(LzhufTree& t) {
+  for (unsigned i = 0; i < kLzNodes; ++i) {
+    if (t.freq[i] < kLzLastCounts) t.last[t.freq[i]] = static_cast<std::uint16_t>(i);
+  }
+}
+
 void Reconstruct(LzhufTree& t) {
   // Collect the leaves in order, halving their counts.
   unsigned j = 0;
@@ -66,6 +72,7 @@ void Reconstruct(LzhufTree& t) {
     t.prnt[k] = static_cast<std::uint16_t>(i);
     if (k < kLzNodes) t.prnt[k + 1] = static_cast<std::uint16_t>(i);
   }
+  NoteLastNodes(t);
 }
 
 // Input bits, most significant first, then zero bits for ever. `buf` holds
@@ -90,12 +97,14 @@ class BitReader {
     count_ += whole << 3;
   }
 
-  unsigned Bit() {
-    if (count_ == 0) Refill();
-    const auto bit = static_cast<unsigned>(buf_ >> 63);
-    buf_ <<= 1;
-    --count_;
-    return bit;
+  // The next 32 bits or more, at the top, without taking them.
+  std::uint64_t Peek() {
+    if (count_ < 32) Refill();
+    return buf_;
+  }
+  void Skip(unsigned n) {
+    buf_ <<= n;
+    count_ -= n;
   }
 
   // n from 1 to 32.
@@ -114,9 +123,18 @@ class BitReader {
   unsigned count_ = 0;
 };
 
+// No code is longer than 32 bits: a leaf at depth d needs a root count of at
+// least the (d + 2)th Fibonacci number, and the root count stays at most 2^15.
 std::uint16_t DecodeSymbol(const LzhufTree& t, BitReader& bits) {
+  std::uint64_t code = bits.Peek();
+  unsigned length = 0;
   unsigned node = t.son[kLzRoot];
-  while (node < kLzNodes) node = t.son[node + bits.Bit()];
+  while (node < kLzNodes) {
+    node = t.son[node + static_cast<unsigned>(code >> 63)];
+    code <<= 1;
+    ++length;
+  }
+  bits.Skip(length);
   return static_cast<std::uint16_t>(node - kLzNodes);
 }
 
@@ -143,6 +161,7 @@ void LzhufStartTree(LzhufTree& t) {
   }
   t.freq[kLzNodes] = kSentinel;
   t.prnt[kLzRoot] = 0;
+  NoteLastNodes(t);
 }
 
 void LzhufUpdate(LzhufTree& t, std::uint16_t symbol) {
@@ -150,9 +169,12 @@ void LzhufUpdate(LzhufTree& t, std::uint16_t symbol) {
   unsigned node = t.prnt[symbol + kLzNodes];
   do {
     const auto k = ++t.freq[node];
+    // The node moves to the end of the nodes of its old count, swapping
+    // subtrees with the one there; it is the last of its new count unless
+    // others follow. Usually it is at that end already.
+    unsigned l = node;
     if (k > t.freq[node + 1]) {
-      // Move the node past the others of its old count, swapping subtrees.
-      const unsigned l = LastBelow(t.freq, node + 1, k);
+      l = k - 1u < kLzLastCounts ? t.last[k - 1] : LastBelow(t.freq, node + 1, k);
       t.freq[node] = t.freq[l];
       t.freq[l] = k;
       const unsigned i = t.son[node];
@@ -163,9 +185,14 @@ void LzhufUpdate(LzhufTree& t, std::uint16_t symbol) {
       t.prnt[j] = static_cast<std::uint16_t>(node);
       if (j < kLzNodes) t.prnt[j + 1] = static_cast<std::uint16_t>(node);
       t.son[node] = static_cast<std::uint16_t>(j);
-      node = l;
     }
-    node = t.prnt[node];
+    if (k <= kLzLastCounts) {
+      t.last[k - 1] = static_cast<std::uint16_t>(l - 1);
+      // Without a branch: when others follow, the write goes to the spare entry.
+      t.last[k < kLzLastCounts && t.freq[l + 1] != k ? k : kLzLastCounts] =
+          static_cast<std::uint16_t>(l);
+    }
+    node = t.prnt[l];
   } while (node != 0);
 }
 
@@ -180,16 +207,13 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
   LzhufTree tree;
   LzhufStartTree(tree);
   BitReader bits(input);
-
-  // The ring unrolled: its history, then the output, so that a match is a
-  // plain backward reference (up to 4096 bytes back) into one buffer.
-  const auto size = static_cast<std::uint32_t>(output.size());
-  std::vector<std::uint8_t> window(std::size_t{kLzRingSize} + size + kCopyBlock);
   const auto history = LzhufHistory();
-  std::copy(history.begin(), history.end(), window.begin());
-  std::uint8_t* const w = window.data();
-  std::size_t at = kLzRingSize;
-  const std::size_t end = std::size_t{kLzRingSize} + size;
+
+  // The ring is never kept: a match is a plain backward reference into the
+  // output, or into the history for the first 4096 bytes.
+  std::uint8_t* const w = output.data();
+  const std::size_t end = output.size();
+  std::size_t at = 0;
   std::uint32_t threshold = 0;
 
   while (at < end) {
@@ -199,29 +223,35 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
       w[at++] = static_cast<std::uint8_t>(c);
     } else {
       const std::size_t distance = DecodePosition(bits) + 1;
-      const std::size_t from = at - distance;
       const std::size_t length = std::min<std::size_t>(c - kLzMatchBase, end - at);
-      // A match may overlap its own output, so it is a byte-by-byte copy;
-      // whole blocks do the same where source and target lie apart or the
-      // match repeats one byte. Bytes past the match are written again later.
-      if (distance >= kCopyBlock) {
-        std::memcpy(w + at, w + from, kCopyBlock);
+      if (distance > at) {
+        for (std::size_t k = 0; k < length; ++k, ++at) {
+          w[at] = at >= distance ? w[at - distance] : history[kLzRingSize + at - distance];
+        }
+      } else if (distance >= kCopyBlock && end - at >= kCopyBlock) {
+        // Source and target lie apart: one block, its bytes past the match
+        // written again later.
+        std::memcpy(w + at, w + at - distance, kCopyBlock);
+        at += length;
       } else if (distance == 1) {
-        std::memset(w + at, w[from], kCopyBlock);
+        std::memset(w + at, w[at - 1], length);
+        at += length;
       } else {
-        for (std::size_t k = 0; k < length; ++k) w[at + k] = w[from + k];
+        // The match overlaps its own output, repeating its first `distance`
+        // bytes: each copy doubles the repeated stretch it reads from.
+        for (std::size_t done = 0; done < length;) {
+          const std::size_t n = std::min(done + distance, length - done);
+          std::memcpy(w + at + done, w + at - distance, n);
+          done += n;
+        }
+        at += length;
       }
-      at += length;
     }
-    if (hook != nullptr) {
-      const auto produced = static_cast<std::uint32_t>(at - kLzRingSize);
-      if (produced > threshold) {
-        hook(expanded_size, produced);
-        threshold += kHookStep;
-      }
+    if (hook != nullptr && at > threshold) {
+      hook(expanded_size, static_cast<std::uint32_t>(at));
+      threshold += kHookStep;
     }
   }
-  std::copy_n(window.begin() + kLzRingSize, size, output.begin());
 }
 
 }  // namespace engine
