@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <utility>
 
 #include "platform/bios/font.h"
 #include "platform/host/console_out.h"
@@ -25,6 +26,17 @@ constexpr Ticks kAudioLatency = kTimerClockHz * 25 / 1000;
 // the stream is anchored again.
 constexpr Ticks kAudioMaxDrift = kTimerClockHz * 60 / 1000;
 constexpr int kAudioSamples = 512;
+// After this many buffers of silence in a row (about a quarter second) the
+// sound counts as silent.
+constexpr int kSilentBuffers = 20;
+// A screen unchanged this long, with no sound, waits on nothing: the halted
+// program then sleeps up to kStillWait at a time, and the timer interrupts
+// due meanwhile are delivered together afterwards, each at its own time.
+constexpr Ticks kStillAfter = kTimerClockHz / 2;
+constexpr Ticks kStillWait = kTimerClockHz / 20;
+// The environment variable that names a file for the window's time stamps
+// (the window opened, a key came, a frame was presented), for benchmarks.
+constexpr const char* kTimingLogVariable = "VISTREL_TIMING_LOG";
 
 // Our mouse arrow, 11 x 16: '#' outline, '.' fill.
 constexpr const char* kArrow[] = {
@@ -170,8 +182,6 @@ SdlFrontEnd::~SdlFrontEnd() {
     SDL_CloseAudioDevice(audio_);
   }
   SetSoundListener(nullptr);
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (started_) {
     ReleaseQuitSignals();
@@ -198,18 +208,24 @@ void SdlFrontEnd::Start() {
   window_ =
       SDL_CreateWindow(name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                        size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_ != nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ == nullptr) {
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+  // The picture is small and presents are paced, so it is scaled here and
+  // written straight into the window's own pixels; a GPU renderer (on many
+  // hosts a software rasteriser) would cost more memory, threads and start-up
+  // time than it saves. Where the display has no such pixels (Wayland), SDL
+  // provides them through a renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (window_ != nullptr && SDL_GetWindowSurface(window_) == nullptr) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
   }
-  if (renderer_ == nullptr) {
+  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     std::fprintf(stderr, "%s: cannot open a window: %s (use --headless)\n", name_.c_str(),
                  SDL_GetError());
     throw ProgramExit{1};
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  if (const char* log = std::getenv(kTimingLogVariable); log != nullptr && *log != '\0') {
+    timing_log_.reset(std::fopen(log, "a"));
+  }
+  LogTime("open");
   CatchQuitSignals();
   OpenAudio();
 }
@@ -262,6 +278,10 @@ void SdlFrontEnd::AudioCallback(void* self_pointer, Uint8* stream, int length) {
   const auto count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
   self.audio_buffer_.clear();
   self.renderer_audio_.Render(count, self.audio_buffer_);
+  const bool silent =
+      events.empty() && std::all_of(self.audio_buffer_.begin(), self.audio_buffer_.end(),
+                                    [](std::int16_t sample) { return sample == 0; });
+  self.silent_buffers_ = silent ? std::min(self.silent_buffers_ + 1, kSilentBuffers) : 0;
   std::copy_n(reinterpret_cast<const Uint8*>(self.audio_buffer_.data()),
               static_cast<std::size_t>(length), stream);
 }
@@ -311,35 +331,129 @@ void SdlFrontEnd::DrawPointer(Frame& frame) const {
   }
 }
 
+void SdlFrontEnd::DrawMarks(Frame& frame) const { DrawPointer(frame); }
+
 void SdlFrontEnd::Present(bool force) {
-  pacer_.Checked(Now());
+  const Ticks now = Now();
   const std::uint64_t fingerprint = VideoFingerprint() ^
                                     (std::uint64_t(std::uint16_t(Machine().mouse.x)) << 20) ^
                                     (std::uint64_t(std::uint16_t(Machine().mouse.y)) << 40) ^
                                     (Machine().mouse.PointerShown() ? 0x5A5A : 0);
   if (!force && !dirty_ && fingerprint == shown_fingerprint_) {
+    pacer_.Looked(now);
     return;
   }
   shown_fingerprint_ = fingerprint;
-  dirty_ = false;
   Frame frame = RenderVideo({.cursor = true});
-  DrawPointer(frame);
-  if (texture_ == nullptr || texture_w_ != frame.width || texture_h_ != frame.height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 frame.width, frame.height);
-    texture_w_ = frame.width;
-    texture_h_ = frame.height;
+  DrawMarks(frame);
+  ShowFrame(std::move(frame), std::exchange(dirty_, false) || force);
+  pacer_.Presented(now);
+  LogTime("present");
+}
+
+namespace {
+
+// (a * (256 - weight) + b * weight) / 256 for each of the three colours.
+std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  const std::uint32_t keep = 256 - weight;
+  const std::uint32_t red_blue = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8;
+  const std::uint32_t green = ((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8;
+  return (red_blue & 0xFF00FF) | (green & 0x00FF00);
+}
+
+}  // namespace
+
+void SdlFrontEnd::ShowFrame(Frame frame, bool whole) {
+  SDL_Surface* const surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) {
+    return;
   }
-  SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  picture_ = FitPicture(w, h, PictureAspect(options_.square_pixels));
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect target{picture_.x, picture_.y, picture_.w, picture_.h};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  const Rect picture = FitPicture(surface->w, surface->h, PictureAspect(options_.square_pixels));
+  const auto width = static_cast<std::size_t>(frame.width);
+  const auto picture_w = static_cast<std::size_t>(picture.w);
+  if (picture != picture_ || frame.width != shown_.width || frame.height != shown_.height) {
+    whole = true;
+    picture_ = picture;
+    columns_ = SharpScale(frame.width, picture.w);
+    rows_ = SharpScale(frame.height, picture.h);
+    scaled_.assign(static_cast<std::size_t>(frame.height) * picture_w, 0);
+    row_.resize(picture_w);
+  }
+  // The frame's changed rows, scaled across.
+  std::vector<bool> changed(static_cast<std::size_t>(frame.height), whole);
+  for (std::size_t y = 0; y < changed.size(); ++y) {
+    const std::uint32_t* const source = frame.pixels.data() + y * width;
+    if (!whole && std::equal(source, source + width, shown_.pixels.data() + y * width)) {
+      continue;
+    }
+    changed[y] = true;
+    std::uint32_t* const out = scaled_.data() + y * picture_w;
+    for (std::size_t x = 0; x < picture_w; ++x) {
+      const ScaleStep step = columns_[x];
+      out[x] = step.weight == 0 ? source[step.from]
+                                : Blend(source[step.from], source[step.from + 1], step.weight);
+    }
+  }
+
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  // Window pixels as XRGB go in as they are; other layouts are converted.
+  const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                      surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  const auto put = [&](int y, const std::uint32_t* pixels) {
+    auto* const target = static_cast<std::uint8_t*>(surface->pixels) +
+                         static_cast<std::ptrdiff_t>(picture.y + y) * surface->pitch +
+                         static_cast<std::ptrdiff_t>(picture.x) * surface->format->BytesPerPixel;
+    if (direct) {
+      std::copy_n(pixels, picture_w, reinterpret_cast<std::uint32_t*>(target));
+    } else {
+      SDL_ConvertPixels(picture.w, 1, SDL_PIXELFORMAT_RGB888, pixels, picture.w * 4,
+                        surface->format->format, target, surface->pitch);
+    }
+  };
+  std::vector<SDL_Rect> updated;
+  for (int y = 0; y < picture.h; ++y) {
+    const ScaleStep step = rows_[static_cast<std::size_t>(y)];
+    if (!changed[step.from] && !(step.weight != 0 && changed[step.from + 1u])) {
+      continue;
+    }
+    const std::uint32_t* const a = scaled_.data() + step.from * picture_w;
+    if (step.weight == 0) {
+      put(y, a);
+    } else {
+      const std::uint32_t* const b = a + picture_w;
+      for (std::size_t x = 0; x < picture_w; ++x) row_[x] = Blend(a[x], b[x], step.weight);
+      put(y, row_.data());
+    }
+    if (!updated.empty() && updated.back().y + updated.back().h == picture.y + y) {
+      ++updated.back().h;
+    } else {
+      updated.push_back({picture.x, picture.y + y, picture.w, 1});
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!updated.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
+  }
+  shown_ = std::move(frame);
+}
+
+bool SdlFrontEnd::Still(Ticks now) const {
+  return now - pacer_.LastPresent() >= kStillAfter &&
+         (audio_ == 0 || silent_buffers_ >= kSilentBuffers) && !buttons_.NextRelease();
+}
+
+void SdlFrontEnd::LogTime(const char* what) const {
+  if (timing_log_ == nullptr) {
+    return;
+  }
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  std::fprintf(timing_log_.get(), "%s %lld\n", what, static_cast<long long>(ns));
+  std::fflush(timing_log_.get());
 }
 
 void SdlFrontEnd::Screenshot() const {
@@ -380,6 +494,7 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& event) {
       }
       if (const std::uint16_t word = KeyWordOfSdl(sc, mods); word != 0) {
         PushKey(word);
+        LogTime("key");
       }
       break;
     }
@@ -419,8 +534,13 @@ void SdlFrontEnd::Refresh() {
     }
     Start();
   }
-  if (pacer_.CheckAtSafePoint(Now())) {
-    SDL_PumpEvents();
+  const Ticks now = Now();
+  if (pacer_.CheckAtSafePoint(now)) {
+    // A busy program still hears the window, once a frame period.
+    if (now - last_pump_ >= PresentPacer::kFramePeriod) {
+      last_pump_ = now;
+      SDL_PumpEvents();
+    }
     Present(false);
   }
 }
@@ -430,8 +550,15 @@ void SdlFrontEnd::Idle(Ticks until) {
   if (!started_) {
     Start();
   }
-  if (pacer_.Due(Now()) || dirty_) {
+  const Ticks now = Now();
+  if (Still(now)) {
+    until = std::max(until, now + kStillWait);
+  }
+  if (pacer_.MayPresent(now)) {
     Present(false);
+  } else {
+    // What changed since the last present goes out once the frame period ends.
+    until = std::min(until, pacer_.NextPresent());
   }
   if (const std::optional<Ticks> release = buttons_.NextRelease()) {
     until = std::min(until, *release);
@@ -444,6 +571,7 @@ void SdlFrontEnd::Idle(Ticks until) {
       HandleEvent(event);
     }
   }
+  last_pump_ = Now();
   if (buttons_.NextRelease()) SetMouseButtons(buttons_.Buttons(Now()));
   if (const int signal = TakeQuitSignal(); signal != 0) {
     RequestQuit(QuitReason::Signal, 128 + signal);

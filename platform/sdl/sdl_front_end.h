@@ -4,8 +4,11 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -43,7 +46,14 @@ class SdlFrontEnd final : public FrontEnd {
   void Start();
   void OpenAudio();
   void Present(bool force);
+  // What the front end draws over the PC's picture before it is shown.
+  void DrawMarks(Frame& frame) const;
   void DrawPointer(Frame& frame) const;
+  // Puts the frame into the window, scaled; only the rows that changed since
+  // the last frame unless `whole`.
+  void ShowFrame(Frame frame, bool whole);
+  bool Still(Ticks now) const;
+  void LogTime(const char* what) const;
   void HandleEvent(const SDL_Event& event);
   void Screenshot() const;
   static void AudioCallback(void* self, Uint8* stream, int length);
@@ -52,13 +62,19 @@ class SdlFrontEnd final : public FrontEnd {
   WindowOptions options_;
   bool started_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int texture_w_ = 0, texture_h_ = 0;
   Rect picture_;
   std::uint64_t shown_fingerprint_ = 0;
   bool dirty_ = true;
   PresentPacer pacer_;
+  Ticks last_pump_ = 0;
+  Frame shown_;                            // the last frame put into the window
+  std::vector<ScaleStep> columns_, rows_;  // from the frame to the picture
+  std::vector<std::uint32_t> scaled_;      // the frame's rows at the picture's width
+  std::vector<std::uint32_t> row_;
+  struct CloseFile {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, CloseFile> timing_log_;
   bool fullscreen_ = false;
   ButtonHold buttons_;
 
@@ -69,6 +85,7 @@ class SdlFrontEnd final : public FrontEnd {
   Ticks audio_origin_ = 0;  // emulated time of the audio stream's first sample
   std::chrono::steady_clock::time_point audio_opened_;
   std::vector<std::int16_t> audio_buffer_;
+  std::atomic<int> silent_buffers_ = 0;  // audio buffers of silence in a row
 };
 
 }  // namespace pc::sdl

@@ -203,7 +203,7 @@ void TerminalFrontEnd::Present(bool force) {
   if (!active_) {
     return;
   }
-  pacer_.Checked(Now());
+  pacer_.Presented(Now());
   if (g_resized) {
     g_resized = 0;
     struct winsize ws;
