@@ -4,6 +4,9 @@ include(GNUInstallDirs)
 foreach(program IN ITEMS zandole ledgerly pccheck)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # Each program's own copy of the window module, where it looks:
+    # <bin>/../lib/<program>/ (literally lib, the program's private folder).
+    install(FILES $<TARGET_FILE:window> DESTINATION lib/${program})
   endif()
 endforeach()
 

@@ -15,9 +15,9 @@
 #include "platform/headless/sound_recording.h"
 #include "platform/host/console_out.h"
 #include "platform/host/printer.h"
+#include "platform/host/window_loader.h"
 #include "platform/program.h"
 #include "platform/program/command_line.h"
-#include "platform/sdl/sdl_front_end.h"
 #include "platform/terminal/terminal_front_end.h"
 
 namespace pc {
@@ -149,9 +149,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   if (headless) {
     front_end = std::make_unique<headless::HeadlessFrontEnd>(std::move(*script));
   } else if (options.front_end == FrontEndKind::Window) {
-    front_end = std::make_unique<sdl::SdlFrontEnd>(
-        std::string(info.name),
-        sdl::WindowOptions{.scale = options.scale, .square_pixels = options.square_pixels});
+    front_end = std::make_unique<WindowLoader>(std::string(info.name));
   } else {
     front_end = std::make_unique<terminal::TerminalFrontEnd>(std::string(info.name));
   }
