@@ -26,8 +26,8 @@ work=$(mktemp -d)
 program=""
 xvfb=""
 cleanup() {
-  [ -n "$program" ] && kill -KILL "$program" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  if [ -n "$program" ]; then kill -KILL "$program" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -55,13 +55,15 @@ wait_for() {  # wait_for FILE WORD: until the time log holds WORD
 }
 start_game() {  # start_game LOG: the game on its title screen
   rm -rf "$work/game"
-  VISTREL_TIMING_LOG=$1 "$zandole" --window --dir "$work/game" &
+  VISTREL_TIMING_LOG=$1 "$zandole" --window --dir "$work/game" >/dev/null 2>&1 &
   program=$!
   # A build without the time stamps: give the title time to show.
   wait_for "$1" present || sleep 2
 }
 stop_game() {
-  kill -TERM "$program" 2>/dev/null
+  kill -TERM "$program" 2>/dev/null || true
+  for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
   program=""
 }
@@ -81,7 +83,8 @@ done | median >"$work/start_us"
 # Still screens and a falling card; memory once the title shows.
 log=$work/play.log
 start_game "$log"
-sleep 2
+# The title's tune and its echo have ended by then.
+sleep 8
 rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$program/status")
 cpu_title=$(cpu "$program" 10)
 xdotool key space

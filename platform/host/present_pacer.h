@@ -20,7 +20,7 @@ class PresentPacer {
   static constexpr int kPresentsPerSecond = 60;
   static constexpr std::uint32_t kSafePointsPerCheck = 512;
   static constexpr Ticks kFramePeriod = kTimerClockHz / kPresentsPerSecond;
-  static constexpr Ticks kCheckPeriod = kTimerClockHz / 1000;
+  static constexpr Ticks kCheckPeriod = kTimerClockHz / 500;
 
   // At a safe point: true when the screen should be looked at now.
   bool CheckAtSafePoint(Ticks now) { return ++safe_points_ % kSafePointsPerCheck == 0 && Due(now); }

@@ -276,6 +276,12 @@ void SdlFrontEnd::AudioCallback(void* self_pointer, Uint8* stream, int length) {
     self.renderer_audio_.Apply(e);
   }
   const auto count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
+  // Silence goes on without the cost of rendering it until the next event.
+  if (events.empty() && self.silent_buffers_ >= kSilentBuffers &&
+      self.renderer_audio_.SkipSilence(count)) {
+    std::fill_n(stream, length, Uint8{0});
+    return;
+  }
   self.audio_buffer_.clear();
   self.renderer_audio_.Render(count, self.audio_buffer_);
   const bool silent =
