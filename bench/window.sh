@@ -101,8 +101,13 @@ for _ in $(seq 20); do
 done
 key_us=$(awk '$1 == "key" { k = $2 } $1 == "present" && k { print int(($2 - k) / 1000); k = 0 }' \
   "$log" 2>/dev/null | median)
+# A new game (F4, one player): the first card falls.
 xdotool key Escape
 sleep 1
+xdotool key F4
+sleep 0.5
+xdotool key 1 Return
+sleep 1.5
 cpu_falling=$(cpu "$program" 10)
 stop_game
 

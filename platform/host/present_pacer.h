@@ -29,6 +29,7 @@ class PresentPacer {
   // True when a frame period has passed since the last present.
   bool MayPresent(Ticks now) const { return now - last_present_ >= kFramePeriod; }
   Ticks LastPresent() const { return last_present_; }
+  Ticks LastCheck() const { return last_check_; }
   // The earliest time of the next present.
   Ticks NextPresent() const { return last_present_ + kFramePeriod; }
   // The screen was looked at and found unchanged.

@@ -34,6 +34,9 @@ constexpr int kSilentBuffers = 20;
 // due meanwhile are delivered together afterwards, each at its own time.
 constexpr Ticks kStillAfter = kTimerClockHz / 2;
 constexpr Ticks kStillWait = kTimerClockHz / 20;
+// A still, silent screen for this long closes the audio device until the next
+// sound.
+constexpr Ticks kAudioRestAfter = 2 * kTimerClockHz;
 // The environment variable that names a file for the window's time stamps
 // (the window opened, a key came, a frame was presented), for benchmarks.
 constexpr const char* kTimingLogVariable = "VISTREL_TIMING_LOG";
@@ -231,9 +234,23 @@ void SdlFrontEnd::Start() {
 }
 
 void SdlFrontEnd::OpenAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !OpenAudioDevice()) {
     return;  // no sound device: play on without sound
   }
+  SetSoundListener([this](const SoundEvent& e) {
+    if (audio_resting_) {
+      audio_resting_ = false;
+      OpenAudioDevice();
+    }
+    if (audio_ == 0) {
+      return;  // the device could not be opened again: no more sound
+    }
+    std::lock_guard lock(audio_mutex_);
+    audio_events_.push_back(e);
+  });
+}
+
+bool SdlFrontEnd::OpenAudioDevice() {
   SDL_AudioSpec want{};
   want.freq = audio::kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -244,15 +261,29 @@ void SdlFrontEnd::OpenAudio() {
   SDL_AudioSpec have{};
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (audio_ == 0) {
+    return false;
+  }
+  // The stream goes on from the samples made so far, which end now, less the
+  // latency: a device opened again after a rest continues the same stream.
+  const std::int64_t made = renderer_audio_.SamplesRendered();
+  audio_origin_ = Now() - kAudioLatency - made * kTimerClockHz / renderer_audio_.sample_rate();
+  audio_opened_ = std::chrono::steady_clock::now() -
+                  std::chrono::nanoseconds(made * 1'000'000'000 / renderer_audio_.sample_rate());
+  silent_buffers_ = 0;
+  SDL_PauseAudioDevice(audio_, 0);
+  return true;
+}
+
+void SdlFrontEnd::RestAudio(Ticks now) {
+  // The device's thread wakes for every buffer, silent or not (pausing it
+  // does not stop that), so a long silence closes it until the next sound.
+  if (audio_ == 0 || silent_buffers_ < kSilentBuffers ||
+      now - pacer_.LastPresent() < kAudioRestAfter) {
     return;
   }
-  audio_origin_ = Now() - kAudioLatency;
-  audio_opened_ = std::chrono::steady_clock::now();
-  SetSoundListener([this](const SoundEvent& e) {
-    std::lock_guard lock(audio_mutex_);
-    audio_events_.push_back(e);
-  });
-  SDL_PauseAudioDevice(audio_, 0);
+  SDL_CloseAudioDevice(audio_);
+  audio_ = 0;
+  audio_resting_ = true;
 }
 
 void SdlFrontEnd::AudioCallback(void* self_pointer, Uint8* stream, int length) {
@@ -473,6 +504,7 @@ void SdlFrontEnd::Screenshot() const {
 }
 
 void SdlFrontEnd::HandleEvent(const SDL_Event& event) {
+  input_ = true;
   switch (event.type) {
     case SDL_QUIT:
       RequestQuit(QuitReason::Close, 0);
@@ -559,10 +591,14 @@ void SdlFrontEnd::Idle(Ticks until) {
   const Ticks now = Now();
   if (Still(now)) {
     until = std::max(until, now + kStillWait);
+    RestAudio(now);
   }
-  if (pacer_.MayPresent(now)) {
+  // After input the program's answer is looked for at once; otherwise the
+  // screen is looked at once a frame period, as at safe points.
+  if (pacer_.MayPresent(now) && (std::exchange(input_, false) || dirty_ ||
+                                 now - pacer_.LastCheck() >= PresentPacer::kFramePeriod)) {
     Present(false);
-  } else {
+  } else if (!pacer_.MayPresent(now)) {
     // What changed since the last present goes out once the frame period ends.
     until = std::min(until, pacer_.NextPresent());
   }

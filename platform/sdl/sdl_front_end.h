@@ -45,6 +45,8 @@ class SdlFrontEnd final : public FrontEnd {
  private:
   void Start();
   void OpenAudio();
+  bool OpenAudioDevice();
+  void RestAudio(Ticks now);
   void Present(bool force);
   // What the front end draws over the PC's picture before it is shown.
   void DrawMarks(Frame& frame) const;
@@ -65,6 +67,7 @@ class SdlFrontEnd final : public FrontEnd {
   Rect picture_;
   std::uint64_t shown_fingerprint_ = 0;
   bool dirty_ = true;
+  bool input_ = false;  // an event came since the screen was last looked at
   PresentPacer pacer_;
   Ticks last_pump_ = 0;
   Frame shown_;                            // the last frame put into the window
@@ -79,6 +82,7 @@ class SdlFrontEnd final : public FrontEnd {
   ButtonHold buttons_;
 
   SDL_AudioDeviceID audio_ = 0;
+  bool audio_resting_ = false;  // closed during a silence, opened by the next sound
   std::mutex audio_mutex_;
   std::vector<SoundEvent> audio_events_;
   audio::SoundRenderer renderer_audio_;
