@@ -3,7 +3,7 @@
 // target node by node, and a 4096-byte ring. Both run on 64,000 bytes of mixed
 // picture-like data and on every picture of the game's library, far memory to
 // far memory; each case reports MB/s of expanded output, and the ExpandLZHUF
-// cases also the ratio of their speed to the reference's on the same input.
+// cases also the ratio of their speed (CPU time) to the reference's on the same input.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -242,7 +242,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       // With repetitions, the medians.
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       const std::string name = run.run_name.function_name;
-      const double seconds = run.GetAdjustedRealTime();
+      const double seconds = run.GetAdjustedCPUTime();
       if (name.starts_with("Reference/")) {
         ReferenceTimes()[name.substr(10)] = seconds;
       } else if (name.starts_with("ExpandLZHUF/")) {

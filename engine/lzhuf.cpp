@@ -40,12 +40,6 @@ unsigned LastBelow(const std::array<std::uint16_t, kLzNodes + 1>& freq, unsigned
   return lo;
 }
 
-void NoteLastNodes(LzhufTree& t) {
-  for (unsigned i = 0; i < kLzNodes; ++i) {
-    if (t.freq[i] < kLzLastCounts) t.last[t.freq[i]] = static_cast<std::uint16_t>(i);
-  }
-}
-
 void Reconstruct(LzhufTree& t) {
   // Collect the leaves in order, halving their counts.
   unsigned j = 0;
@@ -72,7 +66,6 @@ void Reconstruct(LzhufTree& t) {
     t.prnt[k] = static_cast<std::uint16_t>(i);
     if (k < kLzNodes) t.prnt[k + 1] = static_cast<std::uint16_t>(i);
   }
-  NoteLastNodes(t);
 }
 
 // Input bits, most significant first, then zero bits for ever. `buf` holds
@@ -161,7 +154,6 @@ void LzhufStartTree(LzhufTree& t) {
   }
   t.freq[kLzNodes] = kSentinel;
   t.prnt[kLzRoot] = 0;
-  NoteLastNodes(t);
 }
 
 void LzhufUpdate(LzhufTree& t, std::uint16_t symbol) {
@@ -169,12 +161,9 @@ void LzhufUpdate(LzhufTree& t, std::uint16_t symbol) {
   unsigned node = t.prnt[symbol + kLzNodes];
   do {
     const auto k = ++t.freq[node];
-    // The node moves to the end of the nodes of its old count, swapping
-    // subtrees with the one there; it is the last of its new count unless
-    // others follow. Usually it is at that end already.
-    unsigned l = node;
     if (k > t.freq[node + 1]) {
-      l = k - 1u < kLzLastCounts ? t.last[k - 1] : LastBelow(t.freq, node + 1, k);
+      // Move the node past the others of its old count, swapping subtrees.
+      const unsigned l = LastBelow(t.freq, node + 1, k);
       t.freq[node] = t.freq[l];
       t.freq[l] = k;
       const unsigned i = t.son[node];
@@ -185,14 +174,9 @@ void LzhufUpdate(LzhufTree& t, std::uint16_t symbol) {
       t.prnt[j] = static_cast<std::uint16_t>(node);
       if (j < kLzNodes) t.prnt[j + 1] = static_cast<std::uint16_t>(node);
       t.son[node] = static_cast<std::uint16_t>(j);
+      node = l;
     }
-    if (k <= kLzLastCounts) {
-      t.last[k - 1] = static_cast<std::uint16_t>(l - 1);
-      // Without a branch: when others follow, the write goes to the spare entry.
-      t.last[k < kLzLastCounts && t.freq[l + 1] != k ? k : kLzLastCounts] =
-          static_cast<std::uint16_t>(l);
-    }
-    node = t.prnt[l];
+    node = t.prnt[node];
   } while (node != 0);
 }
 

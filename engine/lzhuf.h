@@ -24,18 +24,11 @@ inline constexpr std::uint16_t kLzMatchBase = 256 - (kLzThreshold + 1);
 // The adaptive Huffman tree. Nodes sit in `freq` order (never decreasing);
 // son[n] >= kLzNodes marks a leaf of symbol son[n] - kLzNodes, else the
 // node's children are son[n] and son[n] + 1. prnt[n] is the parent of node
-// n, prnt[kLzNodes + c] the node of leaf c. last[f] is the last node whose
-// count is f, for every count below kLzLastCounts that some node has (other
-// entries mean nothing, the final one is a spare): an update finds the node
-// to swap with in one look. Higher counts, few and mostly unlike their
-// neighbours, are searched for; a table of them all would not stay in the
-// cache.
-inline constexpr std::uint16_t kLzLastCounts = 4096;
+// n, prnt[kLzNodes + c] the node of leaf c.
 struct LzhufTree {
   std::array<std::uint16_t, kLzNodes + 1> freq{};  // the last one a sentinel
   std::array<std::uint16_t, kLzNodes> son{};
   std::array<std::uint16_t, kLzNodes + kLzSymbols> prnt{};
-  std::array<std::uint16_t, kLzLastCounts + 1> last;  // set by LzhufStartTree
 };
 
 void LzhufStartTree(LzhufTree& tree);
