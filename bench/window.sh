@@ -40,14 +40,27 @@ export DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 now_ns() { echo "${EPOCHREALTIME/./}000"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-# cpu PID SECONDS: the percentage of one core the process used meanwhile.
+# The CPU ticks of the process's sound threads (the audio device's).
+sound_ticks() {
+  local task sum=0
+  for task in /proc/"$1"/task/*; do
+    grep -q '^SDLAudio' "$task/comm" 2>/dev/null &&
+      sum=$((sum + $(awk '{ print $14 + $15 }' "$task/stat" 2>/dev/null || echo 0)))
+  done
+  echo "$sum"
+}
+# cpu PID SECONDS: the percentage of one core the process used meanwhile, and
+# in brackets the part of it the sound thread used.
 cpu() {
-  local before after hz
+  local before after sound_before sound_after hz
   hz=$(getconf CLK_TCK)
   before=$(ticks "$1")
+  sound_before=$(sound_ticks "$1")
   sleep "$2"
   after=$(ticks "$1")
-  awk -v t=$((after - before)) -v hz="$hz" -v s="$2" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
+  sound_after=$(sound_ticks "$1")
+  awk -v t=$((after - before)) -v a=$((sound_after - sound_before)) -v hz="$hz" -v s="$2" \
+    'BEGIN { printf "%.2f (%.2f)", 100 * t / hz / s, 100 * (a > 0 ? a : 0) / hz / s }'
 }
 wait_for() {  # wait_for FILE WORD: until the time log holds WORD
   for _ in $(seq 200); do grep -q "^$2 " "$1" 2>/dev/null && return 0; sleep 0.05; done
@@ -140,9 +153,10 @@ printf '%-44s %12s\n' "figure" "measured"
 printf '%-44s %9s MB\n' "zandole window, resident memory" "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')"
 ms() { [ -n "$1" ] && awk -v u="$1" 'BEGIN { printf "%.1f", u / 1000 }' || echo n/a; }
 printf '%-44s %9s ms\n' "exec to the first frame of the title" "$(ms "$(cat "$work/start_us")")"
-printf '%-44s %10s %%\n' "CPU on the title" "$cpu_title"
-printf '%-44s %10s %%\n' "CPU on the notices" "$cpu_notices"
-printf '%-44s %10s %%\n' "CPU while a card falls" "$cpu_falling"
+printf '%-44s %12s\n' "CPU, % of a core (of it sound)" ""
+printf '%-44s %12s\n' "  on the title" "$cpu_title"
+printf '%-44s %12s\n' "  on the notices" "$cpu_notices"
+printf '%-44s %12s\n' "  while a card falls" "$cpu_falling"
 printf '%-44s %9s ms\n' "key press to the changed frame presented" "$(ms "$key_us")"
 printf '%-44s %9s ms\n' "ledgerly --report" "$(awk -v u="$report_us" 'BEGIN { printf "%.1f", u / 1000 }')"
 printf '%-44s %9s ms\n' "a plain program doing the same I/O" "$(awk -v u="$plain_us" 'BEGIN { printf "%.1f", u / 1000 }')"

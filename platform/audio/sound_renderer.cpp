@@ -135,6 +135,10 @@ bool SoundRenderer::SkipSilence(std::size_t count) {
     return false;
   }
   position_ += static_cast<std::int64_t>(count);
+  // The FM chip's rest after its last note counts skipped samples too.
+  if (fm_keys_on_ == 0) {
+    fm_silent_samples_ += static_cast<std::int64_t>(count);
+  }
   return true;
 }
 

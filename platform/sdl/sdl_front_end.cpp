@@ -23,7 +23,7 @@ namespace {
 // with the device's buffer the delay stays near 50 ms.
 constexpr Ticks kAudioLatency = kTimerClockHz * 25 / 1000;
 // When the audio device's clock and the host's drift further apart than this,
-// the stream is anchored again.
+// the stream is anchored again (AudioAnchor).
 constexpr Ticks kAudioMaxDrift = kTimerClockHz * 60 / 1000;
 constexpr int kAudioSamples = 512;
 // After this many buffers of silence in a row (about a quarter second) the
@@ -125,7 +125,23 @@ constexpr ScanKey kKeypadDigits[] = {
     {SDL_SCANCODE_KP_PERIOD, PcKey::PadDot},
 };
 
+std::int64_t SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
+
+void AudioAnchor::Follow(std::int64_t now_ns, Ticks played) {
+  const Ticks drift = (now_ns - opened_ns) * kTimerClockHz / 1'000'000'000 - played;
+  if (drift > kAudioMaxDrift || drift < -kAudioMaxDrift) {
+    // The start moves with the stream: measured from the old one, every
+    // later buffer would shift the stream by the whole drift once more.
+    origin += drift;
+    opened_ns += drift * 1'000'000'000 / kTimerClockHz;
+  }
+}
 
 std::uint16_t KeyWordOfSdl(SDL_Scancode scancode, std::uint16_t sdl_mods) {
   const KeyModifiers mods{.shift = (sdl_mods & KMOD_SHIFT) != 0,
@@ -266,9 +282,9 @@ bool SdlFrontEnd::OpenAudioDevice() {
   // The stream goes on from the samples made so far, which end now, less the
   // latency: a device opened again after a rest continues the same stream.
   const std::int64_t made = renderer_audio_.SamplesRendered();
-  audio_origin_ = Now() - kAudioLatency - made * kTimerClockHz / renderer_audio_.sample_rate();
-  audio_opened_ = std::chrono::steady_clock::now() -
-                  std::chrono::nanoseconds(made * 1'000'000'000 / renderer_audio_.sample_rate());
+  audio_anchor_.origin =
+      Now() - kAudioLatency - made * kTimerClockHz / renderer_audio_.sample_rate();
+  audio_anchor_.opened_ns = SteadyNs() - made * 1'000'000'000 / renderer_audio_.sample_rate();
   silent_buffers_ = 0;
   SDL_PauseAudioDevice(audio_, 0);
   return true;
@@ -293,17 +309,10 @@ void SdlFrontEnd::AudioCallback(void* self_pointer, Uint8* stream, int length) {
     std::lock_guard lock(self.audio_mutex_);
     events.swap(self.audio_events_);
   }
-  const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           std::chrono::steady_clock::now() - self.audio_opened_)
-                           .count();
-  const Ticks played =
-      self.renderer_audio_.SamplesRendered() * kTimerClockHz / self.renderer_audio_.sample_rate();
-  const Ticks drift = elapsed * kTimerClockHz / 1'000'000'000 - played;
-  if (drift > kAudioMaxDrift || drift < -kAudioMaxDrift) {
-    self.audio_origin_ += drift;
-  }
+  self.audio_anchor_.Follow(SteadyNs(), self.renderer_audio_.SamplesRendered() * kTimerClockHz /
+                                            self.renderer_audio_.sample_rate());
   for (SoundEvent e : events) {
-    e.at -= self.audio_origin_;
+    e.at -= self.audio_anchor_.origin;
     self.renderer_audio_.Apply(e);
   }
   const auto count = static_cast<std::size_t>(length) / sizeof(std::int16_t);

@@ -32,6 +32,17 @@ std::uint16_t KeyWordOfSdl(SDL_Scancode scancode, std::uint16_t sdl_mods);
 // The BIOS shift-flag byte (0040:0017) for SDL's modifier state.
 std::uint8_t ShiftFlagsOfSdl(std::uint16_t sdl_mods);
 
+// The audio stream against the host's clock: `origin` is the emulated time of
+// its first sample, `opened_ns` the host time (steady clock) it stood for.
+// When the device's clock and the host's drift further apart than a few
+// buffers, the stream is anchored again from where it is.
+struct AudioAnchor {
+  Ticks origin = 0;
+  std::int64_t opened_ns = 0;
+  // A buffer is due at host time `now_ns`, `played` ticks into the stream.
+  void Follow(std::int64_t now_ns, Ticks played);
+};
+
 class SdlFrontEnd final : public FrontEnd {
  public:
   SdlFrontEnd(std::string program_name, WindowOptions options);
@@ -86,8 +97,7 @@ class SdlFrontEnd final : public FrontEnd {
   std::mutex audio_mutex_;
   std::vector<SoundEvent> audio_events_;
   audio::SoundRenderer renderer_audio_;
-  Ticks audio_origin_ = 0;  // emulated time of the audio stream's first sample
-  std::chrono::steady_clock::time_point audio_opened_;
+  AudioAnchor audio_anchor_;
   std::vector<std::int16_t> audio_buffer_;
   std::atomic<int> silent_buffers_ = 0;  // audio buffers of silence in a row
 };

@@ -1,6 +1,8 @@
 // The window's arithmetic and its keyboard, without opening a window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/sdl/layout.h"
 #include "platform/sdl/sdl_front_end.h"
 
@@ -61,6 +63,26 @@ TEST(WindowLayout, SharpScaleRepeatsPixelsAndBlendsOnlyTheirSeams) {
   // Smaller than the source: plain smoothing between neighbours.
   EXPECT_EQ(SharpScale(640, 320).size(), 320u);
   EXPECT_TRUE(SharpScale(0, 10).size() == 10 && SharpScale(10, 0).empty());
+}
+
+// A device whose clock runs 5 % fast (as SDL's dummy driver does) or slow:
+// the stream is anchored again now and then, by what it drifted since the
+// last time, so sounds stay within a few buffers of their time.
+TEST(WindowAudio, AnchorFollowsADriftingDeviceWithoutRunningAway) {
+  for (const double speed : {1.05, 0.95}) {
+    AudioAnchor anchor;
+    constexpr std::int64_t kBufferNs = 11'609'977;  // 512 samples at 44.1 kHz
+    pc::Ticks played = 0;
+    std::int64_t now_ns = 0;
+    for (int buffer = 0; buffer < 3000; ++buffer) {  // about 35 s
+      anchor.Follow(now_ns, played);
+      played += 512 * pc::kTimerClockHz / 44100;
+      now_ns += static_cast<std::int64_t>(kBufferNs / speed);
+    }
+    // Sounds land where the stream stands: the anchor moved by the drift.
+    const pc::Ticks drift = now_ns * pc::kTimerClockHz / 1'000'000'000 - played;
+    EXPECT_LT(std::abs(anchor.origin - drift), pc::kTimerClockHz / 10) << speed;
+  }
 }
 
 TEST(WindowLayout, WindowPixelsMapToDriverCoordinates) {
