@@ -30,16 +30,19 @@ void RenderCga(Frame& f) {
 }
 
 void RenderEga(Frame& f) {
+  // Row after row, eight pixels from each byte of the four planes.
   const auto& planes = Machine().ega.plane;
-  for (int y = 0; y < kGraphicsHeight; ++y) {
-    for (int x = 0; x < kGraphicsWidth; ++x) {
-      const std::size_t at = y * 80 + x / 8;
-      const int bit = 7 - x % 8;
-      int colour = 0;
-      for (int p = 0; p < 4; ++p) {
-        colour |= (planes[p][at] >> bit & 1) << p;
-      }
-      f.pixels[y * kGraphicsWidth + x] = kPalette[colour];
+  const std::uint8_t* const p0 = planes[0].data();
+  const std::uint8_t* const p1 = planes[1].data();
+  const std::uint8_t* const p2 = planes[2].data();
+  const std::uint8_t* const p3 = planes[3].data();
+  std::uint32_t* out = f.pixels.data();
+  for (std::size_t at = 0; at < std::size_t{kGraphicsWidth / 8} * kGraphicsHeight; ++at) {
+    const unsigned b0 = p0[at], b1 = p1[at], b2 = p2[at], b3 = p3[at];
+    for (int bit = 7; bit >= 0; --bit) {
+      const unsigned colour =
+          (b0 >> bit & 1) | (b1 >> bit & 1) << 1 | (b2 >> bit & 1) << 2 | (b3 >> bit & 1) << 3;
+      *out++ = kPalette[colour];
     }
   }
 }
