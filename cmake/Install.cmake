@@ -6,6 +6,12 @@ set(vistrel_icon_sizes 16 32 48 64 128 256)
 
 install(TARGETS zandole RUNTIME DESTINATION ${VISTREL_GAME_BINDIR})
 install(TARGETS ledgerly RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Each program's own copy of the window module, where it looks:
+# <bin>/../lib/<program>/ (literally lib, the program's private folder; the
+# game's bin is games, beside bin).
+foreach(program IN ITEMS zandole ledgerly)
+  install(FILES $<TARGET_FILE:window> DESTINATION lib/${program})
+endforeach()
 
 # The game's data files, where the installed game looks for them.
 install(DIRECTORY ${VISTREL_DATA_DIR}/ DESTINATION ${VISTREL_GAME_DATADIR}

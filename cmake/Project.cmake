@@ -47,6 +47,13 @@ function(vistrel_test name dir)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
+# vistrel_host_program(NAME): a program linked with the host side, which
+# exports its symbols to the window module it loads and builds that module.
+function(vistrel_host_program name)
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  add_dependencies(${name} window)
+endfunction()
+
 # vistrel_program(NAME LIB): the program built from main.cpp of this folder, on
 # the host side of the stand-in PC.
 # Its window icon is assets/desktop/NAME.png, compiled in as program_icon.h;
@@ -68,5 +75,6 @@ function(vistrel_program name lib)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp ${header})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}_icon)
   target_link_libraries(${name} PRIVATE ${lib} pc_host)
+  vistrel_host_program(${name})
   vistrel_warnings(${name})
 endfunction()

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::uint16_t kSentinel = 0xFFFF;
 constexpr std::uint32_t kHookStep = 1024;
-// Room after the output for matches copied in whole blocks of this size.
+// Matches from at least this far back are copied in whole blocks of this size.
 constexpr std::size_t kCopyBlock = 32;
 static_assert(kCopyBlock >= kLzMaxMatch);
 
@@ -90,12 +90,14 @@ class BitReader {
     count_ += whole << 3;
   }
 
-  unsigned Bit() {
-    if (count_ == 0) Refill();
-    const auto bit = static_cast<unsigned>(buf_ >> 63);
-    buf_ <<= 1;
-    --count_;
-    return bit;
+  // The next 32 bits or more, at the top, without taking them.
+  std::uint64_t Peek() {
+    if (count_ < 32) Refill();
+    return buf_;
+  }
+  void Skip(unsigned n) {
+    buf_ <<= n;
+    count_ -= n;
   }
 
   // n from 1 to 32.
@@ -114,9 +116,18 @@ class BitReader {
   unsigned count_ = 0;
 };
 
+// No code is longer than 32 bits: a leaf at depth d needs a root count of at
+// least the (d + 2)th Fibonacci number, and the root count stays at most 2^15.
 std::uint16_t DecodeSymbol(const LzhufTree& t, BitReader& bits) {
+  std::uint64_t code = bits.Peek();
+  unsigned length = 0;
   unsigned node = t.son[kLzRoot];
-  while (node < kLzNodes) node = t.son[node + bits.Bit()];
+  while (node < kLzNodes) {
+    node = t.son[node + static_cast<unsigned>(code >> 63)];
+    code <<= 1;
+    ++length;
+  }
+  bits.Skip(length);
   return static_cast<std::uint16_t>(node - kLzNodes);
 }
 
@@ -180,16 +191,13 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
   LzhufTree tree;
   LzhufStartTree(tree);
   BitReader bits(input);
-
-  // The ring unrolled: its history, then the output, so that a match is a
-  // plain backward reference (up to 4096 bytes back) into one buffer.
-  const auto size = static_cast<std::uint32_t>(output.size());
-  std::vector<std::uint8_t> window(std::size_t{kLzRingSize} + size + kCopyBlock);
   const auto history = LzhufHistory();
-  std::copy(history.begin(), history.end(), window.begin());
-  std::uint8_t* const w = window.data();
-  std::size_t at = kLzRingSize;
-  const std::size_t end = std::size_t{kLzRingSize} + size;
+
+  // The ring is never kept: a match is a plain backward reference into the
+  // output, or into the history for the first 4096 bytes.
+  std::uint8_t* const w = output.data();
+  const std::size_t end = output.size();
+  std::size_t at = 0;
   std::uint32_t threshold = 0;
 
   while (at < end) {
@@ -199,29 +207,35 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
       w[at++] = static_cast<std::uint8_t>(c);
     } else {
       const std::size_t distance = DecodePosition(bits) + 1;
-      const std::size_t from = at - distance;
       const std::size_t length = std::min<std::size_t>(c - kLzMatchBase, end - at);
-      // A match may overlap its own output, so it is a byte-by-byte copy;
-      // whole blocks do the same where source and target lie apart or the
-      // match repeats one byte. Bytes past the match are written again later.
-      if (distance >= kCopyBlock) {
-        std::memcpy(w + at, w + from, kCopyBlock);
+      if (distance > at) {
+        for (std::size_t k = 0; k < length; ++k, ++at) {
+          w[at] = at >= distance ? w[at - distance] : history[kLzRingSize + at - distance];
+        }
+      } else if (distance >= kCopyBlock && end - at >= kCopyBlock) {
+        // Source and target lie apart: one block, its bytes past the match
+        // written again later.
+        std::memcpy(w + at, w + at - distance, kCopyBlock);
+        at += length;
       } else if (distance == 1) {
-        std::memset(w + at, w[from], kCopyBlock);
+        std::memset(w + at, w[at - 1], length);
+        at += length;
       } else {
-        for (std::size_t k = 0; k < length; ++k) w[at + k] = w[from + k];
+        // The match overlaps its own output, repeating its first `distance`
+        // bytes: each copy doubles the repeated stretch it reads from.
+        for (std::size_t done = 0; done < length;) {
+          const std::size_t n = std::min(done + distance, length - done);
+          std::memcpy(w + at + done, w + at - distance, n);
+          done += n;
+        }
+        at += length;
       }
-      at += length;
     }
-    if (hook != nullptr) {
-      const auto produced = static_cast<std::uint32_t>(at - kLzRingSize);
-      if (produced > threshold) {
-        hook(expanded_size, produced);
-        threshold += kHookStep;
-      }
+    if (hook != nullptr && at > threshold) {
+      hook(expanded_size, static_cast<std::uint32_t>(at));
+      threshold += kHookStep;
     }
   }
-  std::copy_n(window.begin() + kLzRingSize, size, output.begin());
 }
 
 }  // namespace engine

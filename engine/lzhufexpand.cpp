@@ -22,9 +22,10 @@ std::uint32_t ExpandLZHUF(ByteStream& source, ByteStream& destination, std::uint
   if (expanded_size == 0) return 0;
   const std::uint32_t produced = std::min(expanded_size, WriteRoom(destination, kinds));
   const std::vector<std::uint8_t> input = FetchBlock(source, stored_size, kinds);
-  std::vector<std::uint8_t> output(produced);
-  LzhufDecode(input, output, expanded_size, g_lzhuf.ExpandProgressHook);
-  WriteBlock(destination, output, kinds);
+  // Straight into the destination block, which WriteRoom has vouched for.
+  LzhufDecode(input, FarBytes(destination.ptr, produced), expanded_size,
+              g_lzhuf.ExpandProgressHook);
+  destination.ptr = destination.ptr + produced;
   return produced;
 }
 

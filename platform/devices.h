@@ -3,7 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -57,9 +61,36 @@ struct Crtc {
   std::uint32_t status_reads = 0;
 };
 
+// Host memory that starts as zero without being written, for the PC's
+// megabyte and the EGA planes: a run pays for no page it never touches.
+template <typename T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <typename U>
+  explicit ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    void* const bytes = std::calloc(n, sizeof(T));
+    if (bytes == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(bytes);
+  }
+  void deallocate(T* bytes, std::size_t) { std::free(bytes); }
+  // Elements made without a value keep calloc's zero.
+  template <typename U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) = default;
+};
+
 // EGA sequencer and graphics controller with the four planes and their latches.
 struct Ega {
-  std::array<std::array<std::uint8_t, 0x10000>, 4> plane{};
+  using Plane = std::array<std::uint8_t, 0x10000>;
+  std::vector<Plane, ZeroedAllocator<Plane>> plane = std::vector<Plane, ZeroedAllocator<Plane>>(4);
   std::array<std::uint8_t, 8> seq{};  // index 2: map mask
   std::array<std::uint8_t, 16> gc{};  // 0 set/reset .. 8 bit mask
   std::uint8_t seq_index = 0;

@@ -89,7 +89,8 @@ inline constexpr FarPtr kRomIret{0xF000, 0xFF53};
 
 struct MachineState {
   Config config;
-  std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(0x100000);
+  std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>> memory =
+      std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>(0x100000);
   Pit pit;
   Pic pic;
   SpeakerGate speaker;

@@ -130,6 +130,18 @@ void SoundRenderer::RenderSpan(std::size_t count, std::vector<std::int16_t>& out
   position_ += static_cast<std::int64_t>(count);
 }
 
+bool SoundRenderer::SkipSilence(std::size_t count) {
+  if (!queue_.empty()) {
+    return false;
+  }
+  position_ += static_cast<std::int64_t>(count);
+  // The FM chip's rest after its last note counts skipped samples too.
+  if (fm_keys_on_ == 0) {
+    fm_silent_samples_ += static_cast<std::int64_t>(count);
+  }
+  return true;
+}
+
 void SoundRenderer::RenderUntil(Ticks until, std::vector<std::int16_t>& out) {
   const std::int64_t end = SampleAt(until);
   if (end > position_) {

@@ -28,6 +28,9 @@ class SoundRenderer {
   void RenderUntil(Ticks until, std::vector<std::int16_t>& out);
   // Appends `count` mono samples.
   void Render(std::size_t count, std::vector<std::int16_t>& out);
+  // Counts `count` samples as rendered without making them, for a caller that
+  // knows the output is silent; false (and nothing done) while events wait.
+  bool SkipSilence(std::size_t count);
 
   std::int64_t SamplesRendered() const { return position_; }
   std::int64_t SampleAt(Ticks t) const;

@@ -1,4 +1,5 @@
 // The program runner: power-on, the front end, the program's run and its exit.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "platform/bios/shellhost.h"
 #include "platform/dos/data.h"
+#include "platform/dos/unique_fd.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/script.h"
 #include "platform/headless/sound_recording.h"
@@ -18,16 +20,23 @@
 #include "platform/host/printer.h"
 #include "platform/host/settings.h"
 #include "platform/host/wheel.h"
+#include "platform/host/window_loader.h"
 #include "platform/program.h"
 #include "platform/program/command_line.h"
-#include "platform/sdl/message_box.h"
-#include "platform/sdl/sdl_front_end.h"
 #include "platform/terminal/terminal_front_end.h"
 
 namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether the process can reach a terminal: its standard output or error, or
+// a controlling terminal.
+bool HasTerminal() {
+  if (::isatty(STDOUT_FILENO) != 0 || ::isatty(STDERR_FILENO) != 0) return true;
+  const dos::UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  return tty.valid();
+}
 
 constexpr int kExitUsage = 64;
 constexpr int kExitHostFailure = 1;
@@ -190,12 +199,12 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   if (headless) {
     front_end = std::make_unique<headless::HeadlessFrontEnd>(std::move(*script));
   } else if (options.front_end == FrontEndKind::Window) {
-    front_end = std::make_unique<sdl::SdlFrontEnd>(
-        std::string(info.name), sdl::WindowOptions{.scale = options.scale,
-                                                   .square_pixels = options.square_pixels,
-                                                   .settings = settings ? &*settings : nullptr,
-                                                   .icon_png = info.icon_png,
-                                                   .started_in = started_in});
+    front_end = std::make_unique<WindowLoader>(
+        std::string(info.name), WindowOptions{.scale = options.scale,
+                                              .square_pixels = options.square_pixels,
+                                              .settings = settings ? &*settings : nullptr,
+                                              .icon_png = info.icon_png,
+                                              .started_in = started_in});
   } else {
     front_end = std::make_unique<terminal::TerminalFrontEnd>(std::string(info.name));
   }
@@ -219,8 +228,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   }
   // Started from a desktop menu, nobody would read why the program ended.
   if (options.front_end == FrontEndKind::Window && status != 0 && !ended.written.empty() &&
-      !sdl::HasTerminal()) {
-    sdl::ShowErrorBox(std::string(info.name), ended.written);
+      !HasTerminal()) {
+    ShowErrorInWindow(std::string(info.name), ended.written);
   }
   EndPrintJob();
   SyncShellBlock();

@@ -30,16 +30,19 @@ void RenderCga(Frame& f) {
 }
 
 void RenderEga(Frame& f) {
+  // Row after row, eight pixels from each byte of the four planes.
   const auto& planes = Machine().ega.plane;
-  for (int y = 0; y < kGraphicsHeight; ++y) {
-    for (int x = 0; x < kGraphicsWidth; ++x) {
-      const std::size_t at = y * 80 + x / 8;
-      const int bit = 7 - x % 8;
-      int colour = 0;
-      for (int p = 0; p < 4; ++p) {
-        colour |= (planes[p][at] >> bit & 1) << p;
-      }
-      f.pixels[y * kGraphicsWidth + x] = kPalette[colour];
+  const std::uint8_t* const p0 = planes[0].data();
+  const std::uint8_t* const p1 = planes[1].data();
+  const std::uint8_t* const p2 = planes[2].data();
+  const std::uint8_t* const p3 = planes[3].data();
+  std::uint32_t* out = f.pixels.data();
+  for (std::size_t at = 0; at < std::size_t{kGraphicsWidth / 8} * kGraphicsHeight; ++at) {
+    const unsigned b0 = p0[at], b1 = p1[at], b2 = p2[at], b3 = p3[at];
+    for (int bit = 7; bit >= 0; --bit) {
+      const unsigned colour =
+          (b0 >> bit & 1) | (b1 >> bit & 1) << 1 | (b2 >> bit & 1) << 2 | (b3 >> bit & 1) << 3;
+      *out++ = kPalette[colour];
     }
   }
 }
@@ -129,23 +132,29 @@ Frame RenderVideo(const FrameOptions& options) {
 }
 
 std::uint64_t VideoFingerprint() {
-  // A multiply-xor hash taken eight bytes at a time: front ends call this up
-  // to 60 times a second, so it must cost little.
+  // A multiply-xor hash taken eight bytes at a time, in four independent
+  // lanes over each stretch of memory so that the multiplications overlap:
+  // front ends call this up to some hundred times a second.
   std::uint64_t h = 1469598103934665603ull;
-  const auto mix = [&h](std::uint64_t word) {
-    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
+  const auto step = [](std::uint64_t& lane, std::uint64_t word) {
+    lane = (lane ^ word) * 0x9E3779B97F4A7C15ull;
+    lane ^= lane >> 29;
   };
-  const auto mix_bytes = [&mix](std::span<const std::uint8_t> bytes) {
+  const auto mix = [&h, &step](std::uint64_t word) { step(h, word); };
+  const auto mix_bytes = [&h, &step](std::span<const std::uint8_t> bytes) {
+    std::array<std::uint64_t, 4> lanes{h, h + 1, h + 2, h + 3};
     std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes.data() + i, 8);
-      mix(word);
+    for (; i + 32 <= bytes.size(); i += 32) {
+      for (std::size_t k = 0; k < 4; ++k) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i + 8 * k, 8);
+        step(lanes[k], word);
+      }
     }
     for (; i < bytes.size(); ++i) {
-      mix(bytes[i]);
+      step(lanes[0], bytes[i]);
     }
+    for (const std::uint64_t lane : lanes) step(h, lane);
   };
   const TextScreenView screen = TextScreen();
   mix(screen.mode);

@@ -35,15 +35,41 @@ Rect FitPicture(int window_w, int window_h, Aspect aspect) {
 
 Aspect WindowSize(int scale, bool square_pixels, int desktop_w, int desktop_h) {
   const Aspect base = PictureAspect(square_pixels);
+  // The largest whole multiple that leaves room for the desktop's panels.
+  int fits = 1;
+  while (base.width * (fits + 1) <= desktop_w * 9 / 10 &&
+         base.height * (fits + 1) <= desktop_h * 9 / 10) {
+    ++fits;
+  }
   if (scale <= 0) {
-    // The largest whole multiple that leaves room for the desktop's panels.
-    scale = 1;
-    while (base.width * (scale + 1) <= desktop_w * 9 / 10 &&
-           base.height * (scale + 1) <= desktop_h * 9 / 10) {
-      ++scale;
-    }
+    scale = fits;
+  }
+  while (scale > 1 && (base.width * scale > desktop_w || base.height * scale > desktop_h)) {
+    --scale;
   }
   return {base.width * scale, base.height * scale};
+}
+
+std::vector<ScaleStep> SharpScale(int source, int target) {
+  std::vector<ScaleStep> steps(static_cast<std::size_t>(std::max(target, 0)));
+  if (source <= 0 || target <= 0) {
+    return steps;
+  }
+  // Positions in the whole-factor enlargement, in 1/256 of its pixels: the
+  // centre of target pixel t falls at (t + 1/2) * enlarged / target - 1/2.
+  const std::int64_t factor = std::max(1, target / source);
+  const std::int64_t enlarged = source * factor;
+  for (int t = 0; t < target; ++t) {
+    const std::int64_t at = (2 * t + 1) * enlarged * 128 / target - 128;
+    const std::int64_t pixel = std::max<std::int64_t>(at, 0) >> 8;
+    const std::int64_t next = pixel + 1;
+    ScaleStep& step = steps[static_cast<std::size_t>(t)];
+    step.from = static_cast<std::uint16_t>(pixel / factor);
+    if (at > 0 && next < enlarged && next / factor != pixel / factor) {
+      step.weight = static_cast<std::uint16_t>(at & 0xFF);
+    }
+  }
+  return steps;
 }
 
 void WindowToDriver(const Rect& picture, int x, int y, int& driver_x, int& driver_y) {

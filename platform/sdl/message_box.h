@@ -5,9 +5,6 @@
 
 namespace pc::sdl {
 
-// Whether the process can reach a terminal: its standard output or error,
-// or a controlling terminal.
-bool HasTerminal();
 // Shows `text` in an error box titled `title` and waits until it is closed;
 // nothing when no display can show it.
 void ShowErrorBox(const std::string& title, const std::string& text);

@@ -33,7 +33,7 @@ namespace {
 // with the device's buffer the delay stays near 50 ms.
 constexpr Ticks kAudioLatency = kTimerClockHz * 25 / 1000;
 // When the audio device's clock and the host's drift further apart than this,
-// the stream is anchored again.
+// the stream is anchored again (AudioAnchor).
 constexpr Ticks kAudioMaxDrift = kTimerClockHz * 60 / 1000;
 constexpr int kAudioSamples = 512;
 // How long the title names a screenshot's file.
@@ -42,6 +42,20 @@ constexpr std::chrono::seconds kTitleMessageTime{4};
 constexpr int kPausedWaitMs = 100;
 // The key left of Z on keyboards with 102 keys, which a US keyboard lacks.
 constexpr std::uint8_t kScanCode102nd = 0x56;
+// After this many buffers of silence in a row (about a quarter second) the
+// sound counts as silent.
+constexpr int kSilentBuffers = 20;
+// A screen unchanged this long, with no sound, waits on nothing: the halted
+// program then sleeps up to kStillWait at a time, and the timer interrupts
+// due meanwhile are delivered together afterwards, each at its own time.
+constexpr Ticks kStillAfter = kTimerClockHz / 2;
+constexpr Ticks kStillWait = kTimerClockHz / 20;
+// A still, silent screen for this long closes the audio device until the next
+// sound.
+constexpr Ticks kAudioRestAfter = 2 * kTimerClockHz;
+// The environment variable that names a file for the window's time stamps
+// (the window opened, a key came, a frame was presented), for benchmarks.
+constexpr const char* kTimingLogVariable = "VISTREL_TIMING_LOG";
 
 // Our mouse arrow, 11 x 16: '#' outline, '.' fill.
 constexpr const char* kArrow[] = {
@@ -159,7 +173,23 @@ constexpr ScanKey kKeypadDigits[] = {
     {SDL_SCANCODE_KP_PERIOD, PcKey::PadDot},
 };
 
+std::int64_t SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
+
+void AudioAnchor::Follow(std::int64_t now_ns, Ticks played) {
+  const Ticks drift = (now_ns - opened_ns) * kTimerClockHz / 1'000'000'000 - played;
+  if (drift > kAudioMaxDrift || drift < -kAudioMaxDrift) {
+    // The start moves with the stream: measured from the old one, every
+    // later buffer would shift the stream by the whole drift once more.
+    origin += drift;
+    opened_ns += drift * 1'000'000'000 / kTimerClockHz;
+  }
+}
 
 std::uint16_t KeyWordOfSdl(SDL_Scancode scancode, std::uint16_t sdl_mods, SDL_Keycode layout_key) {
   const KeyModifiers mods{.shift = (sdl_mods & KMOD_SHIFT) != 0,
@@ -244,8 +274,6 @@ SdlFrontEnd::~SdlFrontEnd() {
   SetSoundListener(nullptr);
   RememberWindow();
   controllers_.clear();
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (started_) {
     ReleaseQuitSignals();
@@ -287,23 +315,31 @@ void SdlFrontEnd::Start() {
                        size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ != nullptr) {
     SetWindowIcon(window_, options_.icon_png);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ == nullptr) {
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
   }
-  if (renderer_ == nullptr) {
+  // The picture is small and presents are paced, so it is scaled here and
+  // written straight into the window's own pixels; a GPU renderer (on many
+  // hosts a software rasteriser) would cost more memory, threads and start-up
+  // time than it saves. Where the display has no such pixels (Wayland), SDL
+  // provides them through a renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (window_ != nullptr && SDL_GetWindowSurface(window_) == nullptr) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
+  }
+  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     std::fprintf(stderr, "%s: cannot open a window: %s (use --headless)\n", name_.c_str(),
                  SDL_GetError());
     throw ProgramExit{1};
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   if (fullscreen_) {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   // Characters come as the user's layout types them, each with its key.
   SDL_StartTextInput();
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  if (const char* log = std::getenv(kTimingLogVariable); log != nullptr && *log != '\0') {
+    timing_log_.reset(std::fopen(log, "a"));
+  }
+  LogTime("open");
   CatchQuitSignals();
   OpenAudio();
   // Controllers plugged in now or later announce themselves as events.
@@ -354,19 +390,7 @@ void SdlFrontEnd::OpenAudio() {
   bool opened = false;
   {
     const QuietStderr quiet;
-    opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (opened) {
-      SDL_AudioSpec want{};
-      want.freq = audio::kSampleRate;
-      want.format = AUDIO_S16SYS;
-      want.channels = 1;
-      want.samples = kAudioSamples;
-      want.callback = &SdlFrontEnd::AudioCallback;
-      want.userdata = this;
-      SDL_AudioSpec have{};
-      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-      opened = audio_ != 0;
-    }
+    opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenAudioDevice();
   }
   if (!opened) {
     // No sound device: one line, and the program plays on without sound.
@@ -374,13 +398,53 @@ void SdlFrontEnd::OpenAudio() {
                  SDL_GetError());
     return;
   }
-  audio_origin_ = Now() - kAudioLatency;
-  audio_opened_ = std::chrono::steady_clock::now();
   SetSoundListener([this](const SoundEvent& e) {
+    if (audio_resting_) {
+      audio_resting_ = false;
+      OpenAudioDevice();
+    }
+    if (audio_ == 0) {
+      return;  // the device could not be opened again: no more sound
+    }
     std::lock_guard lock(audio_mutex_);
     audio_events_.push_back(e);
   });
+}
+
+bool SdlFrontEnd::OpenAudioDevice() {
+  SDL_AudioSpec want{};
+  want.freq = audio::kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kAudioSamples;
+  want.callback = &SdlFrontEnd::AudioCallback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audio_ == 0) {
+    return false;
+  }
+  // The stream goes on from the samples made so far, which end now, less the
+  // latency: a device opened again after a rest continues the same stream.
+  const std::int64_t made = renderer_audio_.SamplesRendered();
+  audio_anchor_.origin =
+      Now() - kAudioLatency - made * kTimerClockHz / renderer_audio_.sample_rate();
+  audio_anchor_.opened_ns = SteadyNs() - made * 1'000'000'000 / renderer_audio_.sample_rate();
+  silent_buffers_ = 0;
   SDL_PauseAudioDevice(audio_, 0);
+  return true;
+}
+
+void SdlFrontEnd::RestAudio(Ticks now) {
+  // The device's thread wakes for every buffer, silent or not (pausing it
+  // does not stop that), so a long silence closes it until the next sound.
+  if (audio_ == 0 || silent_buffers_ < kSilentBuffers ||
+      now - pacer_.LastPresent() < kAudioRestAfter) {
+    return;
+  }
+  SDL_CloseAudioDevice(audio_);
+  audio_ = 0;
+  audio_resting_ = true;
 }
 
 void SdlFrontEnd::AudioCallback(void* self_pointer, Uint8* stream, int length) {
@@ -390,22 +454,25 @@ void SdlFrontEnd::AudioCallback(void* self_pointer, Uint8* stream, int length) {
     std::lock_guard lock(self.audio_mutex_);
     events.swap(self.audio_events_);
   }
-  const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           std::chrono::steady_clock::now() - self.audio_opened_)
-                           .count();
-  const Ticks played =
-      self.renderer_audio_.SamplesRendered() * kTimerClockHz / self.renderer_audio_.sample_rate();
-  const Ticks drift = elapsed * kTimerClockHz / 1'000'000'000 - played;
-  if (drift > kAudioMaxDrift || drift < -kAudioMaxDrift) {
-    self.audio_origin_ += drift;
-  }
+  self.audio_anchor_.Follow(SteadyNs(), self.renderer_audio_.SamplesRendered() * kTimerClockHz /
+                                            self.renderer_audio_.sample_rate());
   for (SoundEvent e : events) {
-    e.at -= self.audio_origin_;
+    e.at -= self.audio_anchor_.origin;
     self.renderer_audio_.Apply(e);
   }
   const auto count = static_cast<std::size_t>(length) / sizeof(std::int16_t);
+  // Silence goes on without the cost of rendering it until the next event.
+  if (events.empty() && self.silent_buffers_ >= kSilentBuffers &&
+      self.renderer_audio_.SkipSilence(count)) {
+    std::fill_n(stream, length, Uint8{0});
+    return;
+  }
   self.audio_buffer_.clear();
   self.renderer_audio_.Render(count, self.audio_buffer_);
+  const bool silent =
+      events.empty() && std::all_of(self.audio_buffer_.begin(), self.audio_buffer_.end(),
+                                    [](std::int16_t sample) { return sample == 0; });
+  self.silent_buffers_ = silent ? std::min(self.silent_buffers_ + 1, kSilentBuffers) : 0;
   std::copy_n(reinterpret_cast<const Uint8*>(self.audio_buffer_.data()),
               static_cast<std::size_t>(length), stream);
 }
@@ -455,38 +522,135 @@ void SdlFrontEnd::DrawPointer(Frame& frame) const {
   }
 }
 
+void SdlFrontEnd::DrawMarks(Frame& frame) const {
+  DrawPointer(frame);
+  if (paused_ != 0) {
+    DrawPausedMark(frame);
+  }
+}
+
 void SdlFrontEnd::Present(bool force) {
-  pacer_.Checked(Now());
+  const Ticks now = Now();
   const std::uint64_t fingerprint = VideoFingerprint() ^
                                     (std::uint64_t(std::uint16_t(Machine().mouse.x)) << 20) ^
                                     (std::uint64_t(std::uint16_t(Machine().mouse.y)) << 40) ^
                                     (Machine().mouse.PointerShown() ? 0x5A5A : 0);
   if (!force && !dirty_ && fingerprint == shown_fingerprint_) {
+    pacer_.Looked(now);
     return;
   }
   shown_fingerprint_ = fingerprint;
-  dirty_ = false;
   Frame frame = RenderVideo({.cursor = true});
-  DrawPointer(frame);
-  if (paused_ != 0) {
-    DrawPausedMark(frame);
+  DrawMarks(frame);
+  ShowFrame(std::move(frame), std::exchange(dirty_, false) || force);
+  pacer_.Presented(now);
+  LogTime("present");
+}
+
+namespace {
+
+// (a * (256 - weight) + b * weight) / 256 for each of the three colours.
+std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  const std::uint32_t keep = 256 - weight;
+  const std::uint32_t red_blue = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8;
+  const std::uint32_t green = ((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8;
+  return (red_blue & 0xFF00FF) | (green & 0x00FF00);
+}
+
+}  // namespace
+
+void SdlFrontEnd::ShowFrame(Frame frame, bool whole) {
+  SDL_Surface* const surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) {
+    return;
   }
-  if (texture_ == nullptr || texture_w_ != frame.width || texture_h_ != frame.height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 frame.width, frame.height);
-    texture_w_ = frame.width;
-    texture_h_ = frame.height;
+  const Rect picture = FitPicture(surface->w, surface->h, PictureAspect(options_.square_pixels));
+  const auto width = static_cast<std::size_t>(frame.width);
+  const auto picture_w = static_cast<std::size_t>(picture.w);
+  if (picture != picture_ || frame.width != shown_.width || frame.height != shown_.height) {
+    whole = true;
+    picture_ = picture;
+    columns_ = SharpScale(frame.width, picture.w);
+    rows_ = SharpScale(frame.height, picture.h);
+    scaled_.assign(static_cast<std::size_t>(frame.height) * picture_w, 0);
+    row_.resize(picture_w);
   }
-  SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  picture_ = FitPicture(w, h, PictureAspect(options_.square_pixels));
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect target{picture_.x, picture_.y, picture_.w, picture_.h};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  // The frame's changed rows, scaled across.
+  std::vector<bool> changed(static_cast<std::size_t>(frame.height), whole);
+  for (std::size_t y = 0; y < changed.size(); ++y) {
+    const std::uint32_t* const source = frame.pixels.data() + y * width;
+    if (!whole && std::equal(source, source + width, shown_.pixels.data() + y * width)) {
+      continue;
+    }
+    changed[y] = true;
+    std::uint32_t* const out = scaled_.data() + y * picture_w;
+    for (std::size_t x = 0; x < picture_w; ++x) {
+      const ScaleStep step = columns_[x];
+      out[x] = step.weight == 0 ? source[step.from]
+                                : Blend(source[step.from], source[step.from + 1], step.weight);
+    }
+  }
+
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  // Window pixels as XRGB go in as they are; other layouts are converted.
+  const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                      surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  const auto put = [&](int y, const std::uint32_t* pixels) {
+    auto* const target = static_cast<std::uint8_t*>(surface->pixels) +
+                         static_cast<std::ptrdiff_t>(picture.y + y) * surface->pitch +
+                         static_cast<std::ptrdiff_t>(picture.x) * surface->format->BytesPerPixel;
+    if (direct) {
+      std::copy_n(pixels, picture_w, reinterpret_cast<std::uint32_t*>(target));
+    } else {
+      SDL_ConvertPixels(picture.w, 1, SDL_PIXELFORMAT_RGB888, pixels, picture.w * 4,
+                        surface->format->format, target, surface->pitch);
+    }
+  };
+  std::vector<SDL_Rect> updated;
+  for (int y = 0; y < picture.h; ++y) {
+    const ScaleStep step = rows_[static_cast<std::size_t>(y)];
+    if (!changed[step.from] && !(step.weight != 0 && changed[step.from + 1u])) {
+      continue;
+    }
+    const std::uint32_t* const a = scaled_.data() + step.from * picture_w;
+    if (step.weight == 0) {
+      put(y, a);
+    } else {
+      const std::uint32_t* const b = a + picture_w;
+      for (std::size_t x = 0; x < picture_w; ++x) row_[x] = Blend(a[x], b[x], step.weight);
+      put(y, row_.data());
+    }
+    if (!updated.empty() && updated.back().y + updated.back().h == picture.y + y) {
+      ++updated.back().h;
+    } else {
+      updated.push_back({picture.x, picture.y + y, picture.w, 1});
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!updated.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
+  }
+  shown_ = std::move(frame);
+}
+
+bool SdlFrontEnd::Still(Ticks now) const {
+  return now - pacer_.LastPresent() >= kStillAfter &&
+         (audio_ == 0 || silent_buffers_ >= kSilentBuffers) &&
+         !buttons_.NextChange(Machine().mouse.button_reads) && !gamepad_.NextRepeat();
+}
+
+void SdlFrontEnd::LogTime(const char* what) const {
+  if (timing_log_ == nullptr) {
+    return;
+  }
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  std::fprintf(timing_log_.get(), "%s %lld\n", what, static_cast<long long>(ns));
+  std::fflush(timing_log_.get());
 }
 
 std::string SdlFrontEnd::BaseTitle() const { return paused_ != 0 ? name_ + " - Paused" : name_; }
@@ -665,6 +829,7 @@ void SdlFrontEnd::HandleController(const SDL_Event& event) {
 }
 
 void SdlFrontEnd::HandleEvent(const SDL_Event& event) {
+  input_ = true;
   if (event.type != SDL_TEXTINPUT) {
     FlushPendingKey();
   }
@@ -685,6 +850,7 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       HandleKey(event.key);
+      if (event.type == SDL_KEYDOWN) LogTime("key");
       break;
     case SDL_TEXTINPUT:
       if (paused_ == 0) HandleText(event.text.text);
@@ -755,7 +921,9 @@ void SdlFrontEnd::HoldWhilePaused() {
   if (audio_ != 0) {
     // The stream stood still with the program: its clock goes on from there.
     SDL_LockAudioDevice(audio_);
-    audio_opened_ += std::chrono::steady_clock::now() - held_since;
+    audio_anchor_.opened_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now() - held_since)
+                                   .count();
     SDL_UnlockAudioDevice(audio_);
     SDL_PauseAudioDevice(audio_, 0);
   }
@@ -774,8 +942,13 @@ void SdlFrontEnd::Refresh() {
     }
     Start();
   }
-  if (pacer_.CheckAtSafePoint(Now())) {
-    SDL_PumpEvents();
+  const Ticks now = Now();
+  if (pacer_.CheckAtSafePoint(now)) {
+    // A busy program still hears the window, once a frame period.
+    if (now - last_pump_ >= PresentPacer::kFramePeriod) {
+      last_pump_ = now;
+      SDL_PumpEvents();
+    }
     Present(false);
   }
 }
@@ -785,8 +958,19 @@ void SdlFrontEnd::Idle(Ticks until) {
   if (!started_) {
     Start();
   }
-  if (pacer_.Due(Now()) || dirty_) {
+  const Ticks now = Now();
+  if (Still(now)) {
+    until = std::max(until, now + kStillWait);
+    RestAudio(now);
+  }
+  // After input the program's answer is looked for at once; otherwise the
+  // screen is looked at once a frame period, as at safe points.
+  if (pacer_.MayPresent(now) && (std::exchange(input_, false) || dirty_ ||
+                                 now - pacer_.LastCheck() >= PresentPacer::kFramePeriod)) {
     Present(false);
+  } else if (!pacer_.MayPresent(now)) {
+    // What changed since the last present goes out once the frame period ends.
+    until = std::min(until, pacer_.NextPresent());
   }
   const std::uint64_t reads = Machine().mouse.button_reads;
   if (buttons_.NextChange(reads)) SetMouseButtons(buttons_.Buttons(Now(), reads));
@@ -801,6 +985,7 @@ void SdlFrontEnd::Idle(Ticks until) {
       HandleEvent(event);
     }
   }
+  last_pump_ = Now();
   FlushPendingKey();
   if (paused_ != 0) {
     HoldWhilePaused();

@@ -390,7 +390,7 @@ void TerminalFrontEnd::Present(bool force) {
   if (!active_) {
     return;
   }
-  pacer_.Checked(Now());
+  pacer_.Presented(Now());
   if (g_signals.resumed) {
     g_signals.resumed = 0;
     shown_title_.clear();

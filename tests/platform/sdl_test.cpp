@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/sdl/layout.h"
 #include "platform/sdl/screenshot.h"
@@ -27,6 +28,64 @@ TEST(WindowLayout, ScaleGivesWholeMultiplesAndFitsTheDesktop) {
   EXPECT_EQ(WindowSize(3, true, 1920, 1080).height, 600);
   EXPECT_EQ(WindowSize(0, false, 1920, 1080).height, 960);  // 1440 would not fit
   EXPECT_EQ(WindowSize(0, false, 800, 600).width, 640);
+  EXPECT_EQ(WindowSize(5, false, 1920, 1080).height, 960);  // reduced to what fits
+  EXPECT_EQ(WindowSize(4, true, 800, 600).width, 640);
+}
+
+// Whole-factor enlargement, then a blend only where two source pixels meet.
+TEST(WindowLayout, SharpScaleRepeatsPixelsAndBlendsOnlyTheirSeams) {
+  const auto sources = [](const std::vector<ScaleStep>& steps) {
+    std::vector<int> from;
+    for (const ScaleStep& s : steps) from.push_back(s.weight == 0 ? s.from : -1 - s.from);
+    return from;
+  };
+  // A whole factor repeats each pixel, with no blending.
+  EXPECT_EQ(sources(SharpScale(2, 6)), (std::vector<int>{0, 0, 0, 1, 1, 1}));
+  // 2 to 5: factor 2 and one target pixel on the seam, half and half.
+  const std::vector<ScaleStep> seam = SharpScale(2, 5);
+  EXPECT_EQ(sources(seam), (std::vector<int>{0, 0, -1, 1, 1}));
+  EXPECT_EQ(seam[2].weight, 128);
+  // 200 rows to 960: enlarged four times, then 800 to 960, so a target row
+  // is 5/6 of an enlarged one and each of the 199 seams blends one or two.
+  const std::vector<ScaleStep> rows = SharpScale(200, 960);
+  int blended = 0;
+  for (std::size_t t = 0; t < rows.size(); ++t) {
+    ASSERT_LT(rows[t].from, 200);
+    if (rows[t].weight != 0) {
+      ++blended;
+      ASSERT_LT(rows[t].from, 199);
+    }
+    if (t > 0) {
+      ASSERT_GE(rows[t].from, rows[t - 1].from);
+    }
+  }
+  EXPECT_GE(blended, 199);
+  EXPECT_LE(blended, 2 * 199);
+  EXPECT_EQ(rows.front(), (ScaleStep{0, 0}));
+  EXPECT_EQ(rows.back(), (ScaleStep{199, 0}));
+  // Smaller than the source: plain smoothing between neighbours.
+  EXPECT_EQ(SharpScale(640, 320).size(), 320u);
+  EXPECT_TRUE(SharpScale(0, 10).size() == 10 && SharpScale(10, 0).empty());
+}
+
+// A device whose clock runs 5 % fast (as SDL's dummy driver does) or slow:
+// the stream is anchored again now and then, by what it drifted since the
+// last time, so sounds stay within a few buffers of their time.
+TEST(WindowAudio, AnchorFollowsADriftingDeviceWithoutRunningAway) {
+  for (const double speed : {1.05, 0.95}) {
+    AudioAnchor anchor;
+    constexpr std::int64_t kBufferNs = 11'609'977;  // 512 samples at 44.1 kHz
+    pc::Ticks played = 0;
+    std::int64_t now_ns = 0;
+    for (int buffer = 0; buffer < 3000; ++buffer) {  // about 35 s
+      anchor.Follow(now_ns, played);
+      played += 512 * pc::kTimerClockHz / 44100;
+      now_ns += static_cast<std::int64_t>(kBufferNs / speed);
+    }
+    // Sounds land where the stream stands: the anchor moved by the drift.
+    const pc::Ticks drift = now_ns * pc::kTimerClockHz / 1'000'000'000 - played;
+    EXPECT_LT(std::abs(anchor.origin - drift), pc::kTimerClockHz / 10) << speed;
+  }
 }
 
 TEST(WindowLayout, WindowPixelsMapToDriverCoordinates) {

@@ -130,4 +130,21 @@ TEST(SoundRenderer, LateEventsTakeEffectAtOnce) {
   EXPECT_EQ(r.SamplesRendered(), 2000);
 }
 
+// Skipped silence keeps the sample clock, and a waiting event is never skipped.
+TEST(SoundRenderer, SilenceIsSkippedOnlyWhileNoEventWaits) {
+  constexpr int kRate = pc::audio::kSampleRate;
+  SoundRenderer r;
+  EXPECT_TRUE(r.SkipSilence(1000));
+  EXPECT_EQ(r.SamplesRendered(), 1000);
+  // A tone from one second on.
+  r.Apply({.at = pc::kTimerClockHz, .kind = SoundEvent::Kind::SpeakerDivisor, .a = 1000});
+  r.Apply({.at = pc::kTimerClockHz, .kind = SoundEvent::Kind::SpeakerGate, .a = 3});
+  EXPECT_FALSE(r.SkipSilence(1000));
+  EXPECT_EQ(r.SamplesRendered(), 1000);
+  std::vector<std::int16_t> out;
+  r.Render(kRate * 3 / 2 - 1000, out);
+  EXPECT_EQ(Peak(std::vector<std::int16_t>(out.begin(), out.begin() + kRate - 1100)), 0);
+  EXPECT_GT(Peak(out, kRate), 4000);
+}
+
 }  // namespace
