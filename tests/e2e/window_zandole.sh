@@ -60,7 +60,8 @@ echo "ended by SIGTERM through the game's exit"
 # files, the game says why in a message box and ends when it is closed. With
 # no sound device it says so in one line.
 mkdir -p "$work/lone/bin" "$work/lone/game"
-cp "$zandole" "$work/lone/bin/"
+# The game and its window module, without the data files beside them.
+cp "$zandole" "$(dirname "$zandole")/window.so" "$work/lone/bin/"
 SDL_AUDIODRIVER=alsa setsid "$work/lone/bin/zandole" --window --dir "$work/lone/game" \
   </dev/null >"$work/lone/out.txt" 2>"$work/lone/err.txt" &
 program=$!
