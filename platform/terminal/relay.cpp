@@ -19,6 +19,12 @@ void WriteAll(int fd, std::string_view bytes) {
     if (n < 0 && errno == EINTR) {
       continue;
     }
+    if (n < 0 && errno == EAGAIN) {
+      // Someone else sharing the terminal made it non-blocking.
+      pollfd out = {fd, POLLOUT, 0};
+      poll(&out, 1, -1);
+      continue;
+    }
     if (n <= 0) {
       return;  // the terminal is gone; what curses writes is dropped
     }
@@ -97,7 +103,7 @@ void OutputRelay::Pass(StreamRewriter& rewriter, int data_r, int request_r, int 
   while (open) {
     std::array<pollfd, 2> fds = {pollfd{data_r, POLLIN, 0}, pollfd{request_r, POLLIN, 0}};
     if (poll(fds.data(), fds.size(), -1) < 0) {
-      if (errno == EINTR) {
+      if (errno == EINTR || errno == EAGAIN || errno == ENOMEM) {
         continue;
       }
       break;

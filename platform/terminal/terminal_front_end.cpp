@@ -215,6 +215,7 @@ void TerminalFrontEnd::Start() {
   }
   if (relay_) {
     g_signals.relay = relay_->Fds();
+    g_signals.resized = 1;  // curses could not ask its stream for the size
   }
   active_ = true;
   cbreak();
@@ -228,15 +229,14 @@ void TerminalFrontEnd::Start() {
   if (tcgetattr(STDIN_FILENO, &t) == 0) {
     t.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF));
     if (relay_) {
-      // Curses' stream is a pipe: the modes it would set and the size it
-      // would read are ours to take from the terminal.
+      // Curses' stream is a pipe, so the modes the calls above would give
+      // the terminal are set here.
       t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL));
       t.c_lflag |= NOFLSH;
       t.c_iflag &= static_cast<tcflag_t>(~ICRNL);
       t.c_oflag &= static_cast<tcflag_t>(~ONLCR);
       t.c_cc[VMIN] = 1;
       t.c_cc[VTIME] = 0;
-      g_signals.resized = 1;
     }
     tcsetattr(STDIN_FILENO, TCSANOW, &t);
     g_signals.program_termios = t;
