@@ -5,8 +5,6 @@
 # mouse on a centred screen and its wheel; Ctrl-Z and fg; a Latin-1 locale.
 set -eu
 source "$(dirname "$0")/lib/common.sh" "$@"
-# A state directory of its own: no recovery file of an earlier run is offered.
-export XDG_STATE_HOME="$work/state"
 start_tmux
 
 # start SESSION ENV...: ledgerly at 80 x 24, with what it sends kept in SESSION.bytes.

@@ -3,7 +3,8 @@
 #   source "$(dirname "$0")/lib/common.sh" "$@"
 # Gives $build and $source_dir (absolute paths), the build's programs
 # ($zandole, $ledgerly, $pccheck, $slibtool, $wavcheck), $work (a temporary
-# directory, the current one, removed at exit) and:
+# directory, the current one, removed at exit; XDG_STATE_HOME is $work/state)
+# and:
 #   fail TEXT...        counts a failure; the script goes on
 #   stop TEXT...        a failure after which the script cannot go on: ends it
 #   finish              the summary line and the exit status
@@ -65,6 +66,9 @@ e2e_clean_up() {
 work=$(mktemp -d)
 trap e2e_clean_up EXIT
 cd "$work" || exit 1
+# Recovery files and their notes stay in the run's own state directory: one
+# that an earlier run left in the user's would be offered at start.
+export XDG_STATE_HOME="$work/state"
 
 headless() {
   local dir=.
