@@ -25,6 +25,7 @@
 #include "platform/machine/cp437.h"
 #include "platform/program.h"
 #include "platform/terminal/glyphs.h"
+#include "platform/terminal/relay.h"
 #include "platform/terminal/terminfo.h"
 
 namespace pc::terminal {
@@ -67,6 +68,7 @@ struct TerminalSignals {
   struct termios saved_termios {};
   struct termios program_termios {};
   SuspendStrings strings;
+  OutputRelay::SyncFds relay;  // none: curses writes to the terminal itself
 };
 TerminalSignals g_signals;
 
@@ -97,6 +99,7 @@ void OnCrash(int signal) {
 // and after fg the program's modes come back and the screen is drawn anew.
 void OnSuspend(int) {
   const int saved_errno = errno;
+  OutputRelay::Sync(g_signals.relay);
   if (g_signals.mouse_on) {
     WriteSafely(kMouseOff);
   }
@@ -132,7 +135,9 @@ void OnSuspend(int) {
   errno = saved_errno;
 }
 
+// Bytes of our own go out after what curses has sent.
 void WriteRaw(std::string_view bytes) {
+  OutputRelay::Sync(g_signals.relay);
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
 }
@@ -154,6 +159,12 @@ bool TakesTitles() {
   const char* term = std::getenv("TERM");
   const std::string_view family = TerminalFamily(term == nullptr ? "" : term);
   return std::ranges::find(kTitledFamilies, family) != std::end(kTitledFamilies);
+}
+
+// The screen curses has drawn, on the terminal.
+void ShowScreen() {
+  refresh();
+  OutputRelay::Sync(g_signals.relay);
 }
 
 bool NoColorAsked() {
@@ -187,10 +198,24 @@ void TerminalFrontEnd::Start() {
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   decoder_ = Decoder(utf8_ ? InputEncoding::Utf8 : InputEncoding::LocaleBytes);
   const std::string name = DirectColourEntry();
-  screen_ = newterm(name.empty() ? nullptr : name.c_str(), stdout, stdin);
+  if (!NoColorAsked()) {
+    if (std::vector<Replacement> black = BlackAsRgb(name); !black.empty()) {
+      relay_ = std::make_unique<OutputRelay>(std::move(black));
+      if (!relay_->Running()) {
+        relay_.reset();
+      }
+    }
+  }
+  screen_ =
+      newterm(name.empty() ? nullptr : name.c_str(), relay_ ? relay_->Stream() : stdout, stdin);
   if (screen_ == nullptr) {
+    relay_.reset();
     std::fprintf(stderr, "%s: cannot use this terminal\n", name_.c_str());
     throw ProgramExit{1};
+  }
+  if (relay_) {
+    g_signals.relay = relay_->Fds();
+    g_signals.resized = 1;  // curses could not ask its stream for the size
   }
   active_ = true;
   cbreak();
@@ -203,6 +228,16 @@ void TerminalFrontEnd::Start() {
   struct termios t;
   if (tcgetattr(STDIN_FILENO, &t) == 0) {
     t.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF));
+    if (relay_) {
+      // Curses' stream is a pipe, so the modes the calls above would give
+      // the terminal are set here.
+      t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL));
+      t.c_lflag |= NOFLSH;
+      t.c_iflag &= static_cast<tcflag_t>(~ICRNL);
+      t.c_oflag &= static_cast<tcflag_t>(~ONLCR);
+      t.c_cc[VMIN] = 1;
+      t.c_cc[VTIME] = 0;
+    }
     tcsetattr(STDIN_FILENO, TCSANOW, &t);
     g_signals.program_termios = t;
   }
@@ -268,6 +303,10 @@ void TerminalFrontEnd::Restore() {
   endwin();
   delscreen(screen_);
   screen_ = nullptr;
+  if (relay_) {
+    g_signals.relay = {};
+    relay_.reset();  // passes on curses' last words: its exit sequences
+  }
   for (const int s :
        {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
     std::signal(s, SIG_DFL);
@@ -313,7 +352,7 @@ void TerminalFrontEnd::DrawNotice(const std::string& needed) {
     mvaddstr(static_cast<int>(i), 0, lines[i].c_str());
   }
   curs_set(0);
-  refresh();
+  ShowScreen();
 }
 
 void TerminalFrontEnd::DrawCells(std::span<const std::uint8_t> cells, int columns,
@@ -427,7 +466,7 @@ void TerminalFrontEnd::Present(bool force) {
       for (std::size_t i = 0; i < lines.size(); ++i) {
         mvaddstr(static_cast<int>(i), 0, lines[i].c_str());
       }
-      refresh();
+      ShowScreen();
       dirty_ = false;
     }
     return;
@@ -458,7 +497,7 @@ void TerminalFrontEnd::Present(bool force) {
     ShowTitle(TitleOfRow(cells.subspan(0, static_cast<std::size_t>(columns * 2))));
   }
   PlaceCursor(columns, *placement);
-  refresh();
+  ShowScreen();
   FeedKeys();  // keys typed while the terminal was too small
 }
 

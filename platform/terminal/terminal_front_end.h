@@ -20,6 +20,8 @@ struct screen;
 
 namespace pc::terminal {
 
+class OutputRelay;
+
 // The BIOS key word for a decoded terminal key; 0 when a PC has none.
 std::uint16_t KeyWordOf(const KeyEvent& key);
 
@@ -54,6 +56,7 @@ class TerminalFrontEnd final : public FrontEnd {
   bool started_ = false;
   bool active_ = false;
   ::screen* screen_ = nullptr;
+  std::unique_ptr<OutputRelay> relay_;  // between curses and the terminal, where black needs it
   ColourDepth depth_ = ColourDepth::Eight;
   bool colour_ = false;  // false: no colour sequences at all, attributes as MonoLook
   bool utf8_ = true;

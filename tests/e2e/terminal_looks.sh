@@ -38,15 +38,16 @@ for s in direct truecolor mono ascii; do t send-keys -t $s Space; done
 for s in direct truecolor mono ascii; do waits_for $s "Chart your personal wealth"; done
 sleep 0.5
 
-# Red, cyan, light cyan, dark grey and light red of the PC's palette, exactly;
-# no 256-colour index.
+# Red, cyan, light cyan, dark grey, light red and black of the PC's palette,
+# exactly; no 256-colour index, and black not as the theme's colour 0.
 for s in direct truecolor; do
   colours=$(sgr $s | tr ':' ';')
   for rgb in "48;2;;170;0;0" "48;2;;0;170;170" "38;2;;85;255;255" "38;2;;85;85;85" \
-    "38;2;;255;85;85"; do
+    "38;2;;255;85;85" "38;2;;0;0;0" "48;2;;0;0;0"; do
     grep -qxF "$rgb" <<<"$colours" || fail "$s: no $rgb among: $colours"
   done
   grep -qE '^[34]8;5;' <<<"$colours" && fail "$s: 256-colour indices sent: $colours"
+  grep -qxE '[34]0' <<<"$colours" && fail "$s: black sent as a palette index: $colours"
 done
 
 # NO_COLOR: attributes only, and the menu's highlight still shows.
@@ -79,10 +80,11 @@ for _ in $(seq 30); do [ "$(row)" = $((first - 3)) ] && break; sleep 0.1; done
 [ "$(row)" = $((first - 3)) ] || fail "a notch of the wheel did not scroll three lines ($first, $(row))"
 
 # Ctrl-Z hands the shell a terminal without mouse reports, paste marks or the
-# alternate screen; fg takes them back.
+# alternate screen; fg takes them back. Direct colour, where what curses sends
+# goes out through the front end, must be all out before the process stops.
 t new-session -d -s shell -x 80 -y 24 "bash --norc --noprofile -i"
 t pipe-pane -t shell -o "cat >$work/shell.bytes"
-t send-keys -t shell "TERM=xterm-256color $ledgerly --terminal" Enter
+t send-keys -t shell "TERM=xterm-direct $ledgerly --terminal" Enter
 waits_for shell "PRESS SPACE OR RIGHT MOUSE BUTTON"
 modes() { t display-message -p -t shell '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}'; }
 [ "$(modes)" = 111 ] || fail "running: modes $(modes)"

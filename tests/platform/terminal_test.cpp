@@ -3,6 +3,7 @@
 // each size; the wheel.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/host/wheel.h"
@@ -11,7 +12,9 @@
 #include "platform/terminal/decode.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/palette.h"
+#include "platform/terminal/rewrite.h"
 #include "platform/terminal/terminal_front_end.h"
+#include "platform/terminal/terminfo.h"
 #include "platform/terminal/viewport.h"
 
 namespace {
@@ -222,6 +225,69 @@ TEST(TerminalPalette, WithoutColoursHighlightsStayApart) {
     SCOPED_TRACE(c.attribute);
     EXPECT_EQ(MonoAttribute(c.attribute), c.look);
   }
+}
+
+TEST(TerminalBlack, TheStringsForColourZeroAreReplacedHoweverTheyArrive) {
+  const std::vector<Replacement> black = {{"\x1b[30m", "\x1b[38:2::0:0:0m"},
+                                          {"\x1b[40m", "\x1b[48:2::0:0:0m"}};
+  const struct {
+    std::vector<std::string> pieces;
+    std::string sent;
+  } cases[] = {
+      {{"a\x1b[30mb\x1b[40m"}, "a\x1b[38:2::0:0:0mb\x1b[48:2::0:0:0m"},
+      {{"a\x1b[3", "0mb"}, "a\x1b[38:2::0:0:0mb"},
+      {{"\x1b", "[", "4", "0", "m"}, "\x1b[48:2::0:0:0m"},
+      {{"\x1b[30m\x1b[40m"}, "\x1b[38:2::0:0:0m\x1b[48:2::0:0:0m"},
+      {{"\x1b\x1b[3", "0m"}, "\x1b\x1b[38:2::0:0:0m"},
+      // Other colours and longer numbers pass as they are.
+      {{"\x1b[31m\x1b[3", "00m\x1b[4", "7m"}, "\x1b[31m\x1b[300m\x1b[47m"},
+      {{"\x1b[38:2::0:0:170m"}, "\x1b[38:2::0:0:170m"},
+      // The stream ends inside what could have been one.
+      {{"x\x1b[4"}, "x\x1b[4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sent);
+    StreamRewriter rewriter(black);
+    std::string sent;
+    for (const std::string& piece : c.pieces) {
+      sent += rewriter.Feed(piece);
+    }
+    sent += rewriter.Flush();
+    EXPECT_EQ(sent, c.sent);
+  }
+  // Only the bytes that may start one wait for the next piece.
+  StreamRewriter rewriter(black);
+  EXPECT_EQ(rewriter.Feed("ab\x1b[3"), "ab");
+  EXPECT_EQ(rewriter.Feed("1m"), "\x1b[31m");
+  EXPECT_EQ(rewriter.Flush(), "");
+}
+
+TEST(TerminalBlack, TheRgbFormOfBlackFollowsTheEntrysSyntax) {
+  const struct {
+    std::string one, two;
+    std::optional<std::string> zero;
+  } cases[] = {
+      {"\x1b[38:2::0:1:0m", "\x1b[38:2::0:2:0m", "\x1b[38:2::0:0:0m"},
+      {"\x1b[48;2;1;0;0m", "\x1b[48;2;2;0;0m", "\x1b[48;2;0;0;0m"},
+      {"\x1b[38;5;1m", "\x1b[38;5;12m", std::nullopt},  // not one digit apart
+      {"\x1b[31m\x1b[1m", "\x1b[32m\x1b[2m", std::nullopt},
+      {"\x1b[38:2::0:1:0m", "\x1b[38:2::0:3:0m", std::nullopt},
+      {"\x1b[30m", "\x1b[30m", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.one);
+    EXPECT_EQ(RgbZeroFrom(c.one, c.two), c.zero);
+  }
+  // From the terminfo entries: only those that send black as a palette index.
+  const std::vector<Replacement> direct = BlackAsRgb("xterm-direct");
+  ASSERT_EQ(direct.size(), 2U);
+  EXPECT_EQ(direct[0].from, "\x1b[30m");
+  EXPECT_EQ(direct[0].to, "\x1b[38:2::0:0:0m");
+  EXPECT_EQ(direct[1].from, "\x1b[40m");
+  EXPECT_EQ(direct[1].to, "\x1b[48:2::0:0:0m");
+  EXPECT_EQ(BlackAsRgb("xterm-direct2").at(0).to, "\x1b[38:2:0:0:0m");
+  EXPECT_EQ(BlackAsRgb("xterm-direct256").at(0).to, "\x1b[38:2::0:0:0m");  // indices below 256
+  EXPECT_TRUE(BlackAsRgb("xterm-256color").empty());
 }
 
 TEST(TerminalGlyphs, FramesBlocksAndArrowsHaveLineDrawingStandIns) {

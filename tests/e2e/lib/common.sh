@@ -3,7 +3,8 @@
 #   source "$(dirname "$0")/lib/common.sh" "$@"
 # Gives $build and $source_dir (absolute paths), the build's programs
 # ($zandole, $ledgerly, $pccheck, $slibtool, $wavcheck), $work (a temporary
-# directory, the current one, removed at exit) and:
+# directory, the current one, removed at exit; XDG_STATE_HOME is another)
+# and:
 #   fail TEXT...        counts a failure; the script goes on
 #   stop TEXT...        a failure after which the script cannot go on: ends it
 #   finish              the summary line and the exit status
@@ -57,12 +58,17 @@ e2e_clean_up() {
   for command in "${exit_commands[@]}"; do
     eval "$command"
   done
-  cd / && rm -rf "$work"
+  cd / && rm -rf "$work" "$e2e_state"
   # A script that ends without finish still fails for what it counted.
   if [ "$ended" -eq 0 ] && [ "$failures" -gt 0 ]; then exit 1; fi
 }
 
 work=$(mktemp -d)
+# Recovery files and their notes go to a state directory of the run's own,
+# beside $work: one that an earlier run left in the user's would be offered
+# at start.
+e2e_state=$(mktemp -d)
+export XDG_STATE_HOME=$e2e_state
 trap e2e_clean_up EXIT
 cd "$work" || exit 1
 # Recovery files and other state stay with the run: one left by a run that
