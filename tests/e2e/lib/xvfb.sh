@@ -37,7 +37,9 @@ find_window() {
     window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1) && [ -n "$window" ] && return 0
     sleep 0.1
   done
-  stop "no window appeared"
+  # What is there instead, to tell a slow start from a wrong title.
+  xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | sed 's/^/shown: /' >&2 || true
+  stop "no window named $1 appeared"
 }
 
 # shows DIR PICTURE: presses PrintScreen until the raw screenshot the program
