@@ -20,7 +20,6 @@ namespace dos = pc::dos;
 constexpr std::string_view kDataExtension = ".LDG";
 constexpr std::string_view kRecoveryMark = "-SAVE";
 constexpr std::string_view kDefaultStem = "LEDGERLY";
-constexpr std::string_view kSpareName = "~LEDGREC.TMP";
 // In the program's own directory: the path of the last recovery file.
 constexpr std::string_view kNoteName = "recovery";
 constexpr std::size_t kNoteLimit = 4096;
@@ -32,21 +31,17 @@ constexpr textui::StringList MsgRecovery{kOfferList};
 
 std::uint16_t Handle(const dos::Result& r) { return static_cast<std::uint16_t>(r.value); }
 
-bool WriteAll(std::string_view path) {
-  const dos::Result made = dos::CreateNew(path);
+// The file `name` in `directory`, written whole into a spare of the data
+// save's kind before it takes the name.
+bool WriteIn(const std::string& directory, const std::string& name) {
+  std::string spare;
+  const dos::Result made = CreateSpare(directory, spare);
   if (!made.ok()) return false;
   bool ok = true;
   for (int i = 0; ok && i < kDataRecordCount; ++i) ok = WriteDataRecord(Handle(made), i) == 0;
   ok = dos::Commit(Handle(made)).ok() && ok;
-  return dos::Close(Handle(made)).ok() && ok;
-}
-
-// The file `name` in `directory`, written whole before it takes the name.
-bool WriteIn(const std::string& directory, const std::string& name) {
-  const std::string spare = directory + std::string{kSpareName};
+  ok = dos::Close(Handle(made)).ok() && ok;
   const std::string path = directory + name;
-  dos::Delete(spare);
-  bool ok = WriteAll(spare);
   if (ok) ok = (dos::Exists(path) ? dos::Replace(spare, path) : dos::Rename(spare, path)).ok();
   if (!ok) dos::Delete(spare);
   return ok;

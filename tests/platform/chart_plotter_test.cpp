@@ -2,11 +2,11 @@
 #include "platform/host/chart_plotter.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <vector>
 
+#include "support/png_image.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -27,31 +27,6 @@ pc::Chart RisingChart() {
 
 class ChartPlotter : public ::testing::Test {
  protected:
-  struct Image {
-    png_uint_32 width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-    std::uint32_t At(png_uint_32 x, png_uint_32 y) const {
-      const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-      return std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
-    }
-  };
-
-  Image Read(const fs::path& file) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    Image image;
-    if (!png_image_begin_read_from_file(&png, file.c_str())) {
-      ADD_FAILURE() << "no PNG at " << file;
-      return image;
-    }
-    png.format = PNG_FORMAT_RGB;
-    image.width = png.width;
-    image.height = png.height;
-    image.rgb.resize(PNG_IMAGE_SIZE(png));
-    EXPECT_TRUE(png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr));
-    return image;
-  }
-
   testsupport::TempDir temp_{"chart_test"};
   const fs::path dir_ = temp_.Path();
 };
@@ -62,16 +37,16 @@ TEST_F(ChartPlotter, PngHoldsTheRisingLine) {
   const fs::path file = dir_ / "worth.png";
   std::string error;
   ASSERT_TRUE(pc::DrawChart(RisingChart(), pc::ChartFormat::Png, file.string(), error)) << error;
-  const Image image = Read(file);
-  ASSERT_EQ(image.width, static_cast<png_uint_32>(pc::kChartWidth));
-  ASSERT_EQ(image.height, static_cast<png_uint_32>(pc::kChartHeight));
+  const testsupport::RgbImage image = testsupport::ReadRgbPng(file);
+  ASSERT_EQ(image.width, static_cast<std::uint32_t>(pc::kChartWidth));
+  ASSERT_EQ(image.height, static_cast<std::uint32_t>(pc::kChartHeight));
 
   // Below the legend, above the dates; inside the axes.
-  const png_uint_32 top = 80, bottom = image.height - 80, left = 120, right = image.width - 50;
-  std::vector<png_uint_32> line_at;  // the line's highest row in each column
-  for (png_uint_32 x = left; x < right; ++x) {
-    png_uint_32 found = 0;
-    for (png_uint_32 y = top; y < bottom && found == 0; ++y) {
+  const std::uint32_t top = 80, bottom = image.height - 80, left = 120, right = image.width - 50;
+  std::vector<std::uint32_t> line_at;  // the line's highest row in each column
+  for (std::uint32_t x = left; x < right; ++x) {
+    std::uint32_t found = 0;
+    for (std::uint32_t y = top; y < bottom && found == 0; ++y) {
       if (image.At(x, y) == kLineColour) found = y;
     }
     ASSERT_NE(found, 0u) << "no line in column " << x;
@@ -109,7 +84,8 @@ TEST_F(ChartPlotter, FailuresLeaveNothingHalfWritten) {
   temp_.Put("old.png", "the old chart");
   ASSERT_TRUE(
       pc::DrawChart(RisingChart(), pc::ChartFormat::Png, (dir_ / "old.png").string(), error));
-  EXPECT_EQ(Read(dir_ / "old.png").width, static_cast<png_uint_32>(pc::kChartWidth));
+  EXPECT_EQ(testsupport::ReadRgbPng(dir_ / "old.png").width,
+            static_cast<std::uint32_t>(pc::kChartWidth));
   EXPECT_EQ(temp_.Names(), (std::vector<std::string>{"old.png", "taken.png"}));
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "platform/headless/text_screen.h"
 #include "platform/keys.h"
 #include "platform/program.h"
+#include "support/png_image.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -198,31 +198,10 @@ class HeadlessFiles : public testing::Test {
     });
   }
 
-  struct Image {
-    png_uint_32 width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-    std::uint32_t At(int x, int y) const {
-      const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-      return std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
-    }
-  };
-
-  Image Screenshot(const std::function<void()>& draw) {
+  testsupport::RgbImage Screenshot(const std::function<void()>& draw) {
     const fs::path file = dir_ / "shot.png";
     EXPECT_EQ(RunOn("screenshot " + file.string(), draw), 0);
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    Image image;
-    if (!png_image_begin_read_from_file(&png, file.c_str())) {
-      ADD_FAILURE() << "no PNG at " << file;
-      return image;
-    }
-    png.format = PNG_FORMAT_RGB;
-    image.width = png.width;
-    image.height = png.height;
-    image.rgb.resize(PNG_IMAGE_SIZE(png));
-    EXPECT_TRUE(png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr));
-    return image;
+    return testsupport::ReadRgbPng(file);
   }
 
   testsupport::TempDir temp_{"headless_test"};
@@ -243,7 +222,7 @@ TEST_F(HeadlessFiles, ScreenshotsShowWhatEachModePutsOnTheMonitor) {
   const struct {
     const char* mode;
     std::function<void()> draw;
-    png_uint_32 width, height;
+    std::uint32_t width, height;
     std::vector<Pixel> pixels;
   } cases[] = {
       {"CGA 6: black and white, odd rows in the second bank",
@@ -278,7 +257,7 @@ TEST_F(HeadlessFiles, ScreenshotsShowWhatEachModePutsOnTheMonitor) {
        {{0, 0, 0xFFFF55}, {7, 15, 0xFFFF55}, {8, 0, 0x5555FF}, {0, 16, 0x000000}}},
   };
   for (const auto& c : cases) {
-    const Image image = Screenshot(c.draw);
+    const testsupport::RgbImage image = Screenshot(c.draw);
     ASSERT_EQ(image.width, c.width) << c.mode;
     ASSERT_EQ(image.height, c.height) << c.mode;
     for (const Pixel& p : c.pixels) {
