@@ -14,15 +14,6 @@ start() {
   t new-session -d -s "$session" -x 80 -y 24 "sleep 0.3; env $* $ledgerly --terminal; sleep 30"
   t pipe-pane -t "$session" -o "cat >$work/$session.bytes"
 }
-pane() { t capture-pane -t "$1" -p "${@:2}"; }
-waits_for() {  # waits_for SESSION TEXT
-  for _ in $(seq 100); do
-    pane "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  pane "$1"
-  stop "not in $1: $2"
-}
 # The parameters of every SGR sequence SESSION was sent, one a line.
 sgr() { grep -aoE $'\e\\[[0-9;:]*m' "$work/$1.bytes" | sed 's/^.\[//; s/m$//' | sort -u; }
 

@@ -13,15 +13,6 @@ run_in() {  # run_in SESSION COLUMNS LINES: ledgerly in a session of that size
   t new-session -d -s "$1" -x "$2" -y "$3" \
     "TERM=xterm-256color LEDGERLY_PRINTER=$work/$1.prn $ledgerly --terminal; echo \"EXIT=\$?\"; sleep 30"
 }
-pane() { t capture-pane -t "$1" -p; }
-waits_for() {  # waits_for SESSION TEXT
-  for _ in $(seq 100); do
-    pane "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  pane "$1"
-  stop "not in $1: $2"
-}
 
 # The short pane shows the full one's rows 2-25 where row 1 holds only the
 # title, or its rows 1-24 where row 25 holds one character repeated.

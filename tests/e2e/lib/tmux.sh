@@ -2,6 +2,8 @@
 #   start_tmux       a tmux server of the script's own, ended at exit with
 #                    what runs in it
 #   t ARGS...        tmux on that server
+#   pane SESSION [ARGS...]   that session's pane as text (capture-pane ARGS)
+#   waits_for SESSION TEXT   waits up to 10 s for TEXT in that pane, else stops
 #   screen           the pane "run" as text
 #   wait_for TEXT    waits up to 10 s for TEXT on the screen, else stops
 start_tmux() {
@@ -30,12 +32,14 @@ end_tmux() {
     sleep 0.1
   done
 }
-screen() { t capture-pane -t run -p; }
-wait_for() {
+pane() { t capture-pane -t "$1" -p "${@:2}"; }
+waits_for() {
   for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
+    pane "$1" | grep -qF -- "$2" && return 0
     sleep 0.1
   done
-  screen
-  stop "not on the screen: $1"
+  pane "$1"
+  stop "not in $1: $2"
 }
+screen() { pane run; }
+wait_for() { waits_for run "$1"; }
