@@ -72,6 +72,13 @@ std::vector<ScaleStep> SharpScale(int source, int target) {
   return steps;
 }
 
+std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  const std::uint32_t keep = 256 - weight;
+  const std::uint32_t red_blue = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight + 0x800080) >> 8;
+  const std::uint32_t green = ((a & 0x00FF00) * keep + (b & 0x00FF00) * weight + 0x008000) >> 8;
+  return (red_blue & 0xFF00FF) | (green & 0x00FF00);
+}
+
 void WindowToDriver(const Rect& picture, int x, int y, int& driver_x, int& driver_y) {
   if (picture.w <= 0 || picture.h <= 0) {
     driver_x = driver_y = 0;

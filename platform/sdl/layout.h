@@ -39,6 +39,9 @@ struct ScaleStep {
   friend bool operator==(const ScaleStep&, const ScaleStep&) = default;
 };
 std::vector<ScaleStep> SharpScale(int source, int target);
+// (a * (256 - weight) + b * weight) / 256, rounded, for each of the three
+// colours of two 0xRRGGBB pixels.
+std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight);
 
 // A window pixel inside the picture to mouse driver coordinates (0-639, 0-199).
 void WindowToDriver(const Rect& picture, int x, int y, int& driver_x, int& driver_y);

@@ -5,9 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
@@ -61,37 +59,6 @@ std::string AskXdgUserDir() {
   return out;
 }
 
-// One axis of the sharp scaling: for an output pixel, the two source pixels
-// and the weight of the second.
-struct Tap {
-  int first = 0, second = 0;
-  float weight = 0;
-};
-
-std::vector<Tap> Taps(int in, int out) {
-  const int whole = std::max(1, out / std::max(1, in));
-  const int prescaled = in * whole;
-  std::vector<Tap> taps(static_cast<std::size_t>(out));
-  for (int o = 0; o < out; ++o) {
-    const double at = (o + 0.5) * prescaled / out - 0.5;
-    const int p0 = std::clamp(static_cast<int>(std::floor(at)), 0, prescaled - 1);
-    const int p1 = std::min(p0 + 1, prescaled - 1);
-    const double fraction = std::clamp(at - std::floor(at), 0.0, 1.0);
-    taps[static_cast<std::size_t>(o)] = {p0 / whole, p1 / whole, static_cast<float>(fraction)};
-  }
-  return taps;
-}
-
-std::uint32_t Blend(std::uint32_t a, std::uint32_t b, float weight) {
-  std::uint32_t mixed = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const float ca = static_cast<float>(a >> shift & 0xFF);
-    const float cb = static_cast<float>(b >> shift & 0xFF);
-    mixed |= static_cast<std::uint32_t>(std::lround(ca + (cb - ca) * weight)) << shift;
-  }
-  return mixed;
-}
-
 }  // namespace
 
 fs::path PicturesDirectory(const fs::path& fallback) {
@@ -110,19 +77,22 @@ fs::path PicturesDirectory(const fs::path& fallback) {
 Frame ScaleSharp(const Frame& frame, int width, int height) {
   Frame out{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height))};
   if (frame.width <= 0 || frame.height <= 0) return out;
-  const std::vector<Tap> xs = Taps(frame.width, width);
-  const std::vector<Tap> ys = Taps(frame.height, height);
+  const std::vector<ScaleStep> xs = SharpScale(frame.width, width);
+  const std::vector<ScaleStep> ys = SharpScale(frame.height, height);
   const auto at = [&frame](int x, int y) {
     return frame.pixels[static_cast<std::size_t>(y * frame.width + x)];
   };
+  // The step's pixel and the next one, blended; the next only where it counts.
+  const auto across = [&](const ScaleStep& tx, int y) {
+    return tx.weight == 0 ? at(tx.from, y) : Blend(at(tx.from, y), at(tx.from + 1, y), tx.weight);
+  };
   for (int y = 0; y < height; ++y) {
-    const Tap& ty = ys[static_cast<std::size_t>(y)];
+    const ScaleStep& ty = ys[static_cast<std::size_t>(y)];
     for (int x = 0; x < width; ++x) {
-      const Tap& tx = xs[static_cast<std::size_t>(x)];
-      const std::uint32_t top = Blend(at(tx.first, ty.first), at(tx.second, ty.first), tx.weight);
-      const std::uint32_t bottom =
-          Blend(at(tx.first, ty.second), at(tx.second, ty.second), tx.weight);
-      out.pixels[static_cast<std::size_t>(y * width + x)] = Blend(top, bottom, ty.weight);
+      const ScaleStep& tx = xs[static_cast<std::size_t>(x)];
+      const std::uint32_t top = across(tx, ty.from);
+      out.pixels[static_cast<std::size_t>(y * width + x)] =
+          ty.weight == 0 ? top : Blend(top, across(tx, ty.from + 1), ty.weight);
     }
   }
   return out;

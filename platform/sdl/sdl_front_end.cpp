@@ -547,18 +547,6 @@ void SdlFrontEnd::Present(bool force) {
   LogTime("present");
 }
 
-namespace {
-
-// (a * (256 - weight) + b * weight) / 256 for each of the three colours.
-std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
-  const std::uint32_t keep = 256 - weight;
-  const std::uint32_t red_blue = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8;
-  const std::uint32_t green = ((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8;
-  return (red_blue & 0xFF00FF) | (green & 0x00FF00);
-}
-
-}  // namespace
-
 void SdlFrontEnd::ShowFrame(Frame frame, bool whole) {
   SDL_Surface* const surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) {
