@@ -54,6 +54,19 @@ struct SoundEvent {
 };
 using SoundListener = std::function<void(const SoundEvent&)>;
 
+// Input the host hands the program, as a listener sees it: each comes while
+// the program is halted, at the moment `at` of halt number `halt`.
+struct HostInput {
+  enum class Kind : std::uint8_t { Key, Shift, Mouse, Buttons, Quit, Break };
+  Kind kind = Kind::Key;
+  std::int32_t a = 0;  // key word, shift flags, x, buttons; Quit: 1 for a signal
+  std::int32_t b = 0;  // y; Quit: the status
+  Ticks at = 0;
+  std::uint64_t halt = 0;
+};
+// Sees each input before the program does; false keeps it from the program.
+using InputListener = std::function<bool(const HostInput&)>;
+
 // The host asks the program to end: the window was closed, or a signal came
 // (SIGTERM, SIGHUP, or Ctrl-C that DOS's own Ctrl-C handler passes on) with
 // nobody to ask. `status` is what the host expects then: 128 + the signal's
@@ -100,12 +113,18 @@ struct MachineState {
   MouseDriver mouse;
 
   bool interrupts_enabled = true;
-  Ticks virtual_now = 0;    // the clock in virtual time
+  Ticks virtual_now = 0;    // the clock, in virtual and in real time
   Ticks real_epoch_ns = 0;  // host monotonic time at power-on, in real time
+  Ticks real_base = 0;      // HostTime() at the epoch
+  int clock_rate = 1;       // program time per host time, in real time
   Ticks held_at_ns = -1;    // host monotonic time the clock was held at, or -1
   Ticks stamp = -1;         // scheduled time of the interrupt being delivered
   Ticks next_timer = 0;     // scheduled time of the next timer interrupt
   std::uint64_t timer_interrupts = 0;
+  std::uint64_t halts = 0;         // halts so far: the moments input comes at
+  std::uint64_t inputs_taken = 0;  // host inputs the program was handed
+  bool in_break = false;           // the host's Ctrl-C is being handled
+  InputListener input_listener;
 
   std::unordered_map<std::uint32_t, Service> services;  // by linear address
   std::uint16_t next_handler_off = 0;
@@ -182,8 +201,17 @@ void Halt();
 void BusyWait(Ticks duration);
 
 // --- Time --------------------------------------------------------------------
-// Emulated time; during a timer interrupt, the time it was scheduled for.
+// Emulated time; during a timer interrupt, the time it was scheduled for. It
+// moves only where the program waits (Halt, BusyWait), in real time as well
+// as in virtual time, so that a run is decided by its input and the moments
+// that input came at.
 Ticks Now();
+// The emulated moment the host's clock has reached: real time waits for it,
+// front ends pace their presents by it. In virtual time it is Now().
+Ticks HostTime();
+// Host side, real time: program time per host time (a replay watched faster);
+// 0 stops the clock.
+void SetClockRate(int rate);
 // Headless front end: moves virtual time forward to `to`.
 void AdvanceVirtualTime(Ticks to);
 // Interval of the timer interrupt programmed into channel 0.
@@ -197,6 +225,10 @@ void SetSoundListener(SoundListener listener);
 
 // --- Front end ---------------------------------------------------------------
 void SetFrontEnd(FrontEnd* front_end);
+
+// --- Host input ------------------------------------------------------------
+// The calls below, and RequestQuit and RequestBreak, are the host's input.
+void SetInputListener(InputListener listener);
 
 // --- Keyboard (host side) --------------------------------------------------
 // Puts a key word into the BIOS keyboard buffer; false when it is full (15 keys).

@@ -1,5 +1,6 @@
 // The BIOS keyboard services (interrupt 16h) and its 15-key buffer in the data area.
 #include "platform/bios/bios.h"
+#include "platform/machine/internal.h"
 
 namespace pc {
 
@@ -45,6 +46,9 @@ bool PushKey(std::uint16_t key_word) {
   if (next == PeekW(kBiosDataSeg, kBdaKeyHead)) {
     return false;
   }
+  if (!HandOver({.kind = HostInput::Kind::Key, .a = key_word})) {
+    return true;  // taken, by the host itself
+  }
   PokeW(kBiosDataSeg, tail, key_word);
   PokeW(kBiosDataSeg, kBdaKeyTail, next);
   return true;
@@ -54,6 +58,10 @@ bool KeyBufferEmpty() {
   return PeekW(kBiosDataSeg, kBdaKeyHead) == PeekW(kBiosDataSeg, kBdaKeyTail);
 }
 
-void SetShiftFlags(std::uint8_t flags) { SetBda(kBdaShiftFlags, flags); }
+void SetShiftFlags(std::uint8_t flags) {
+  if (flags != Bda(kBdaShiftFlags) && HandOver({.kind = HostInput::Kind::Shift, .a = flags})) {
+    SetBda(kBdaShiftFlags, flags);
+  }
+}
 
 }  // namespace pc

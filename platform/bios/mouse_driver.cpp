@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/machine.h"
+#include "platform/machine/internal.h"
 #include "platform/mouse.h"
 
 namespace pc {
@@ -87,11 +88,20 @@ void MouseService(Regs& regs) {
 
 void SetMousePosition(int x, int y) {
   MouseDriver& mouse = Machine().mouse;
-  mouse.x = static_cast<std::int16_t>(std::clamp(x, -32768, 32767));
-  mouse.y = static_cast<std::int16_t>(std::clamp(y, -32768, 32767));
-  Clamp(mouse);
+  const auto to_x = static_cast<std::int16_t>(std::clamp<int>(x, mouse.min_x, mouse.max_x));
+  const auto to_y = static_cast<std::int16_t>(std::clamp<int>(y, mouse.min_y, mouse.max_y));
+  if ((to_x != mouse.x || to_y != mouse.y) &&
+      HandOver({.kind = HostInput::Kind::Mouse, .a = to_x, .b = to_y})) {
+    mouse.x = to_x;
+    mouse.y = to_y;
+  }
 }
 
-void SetMouseButtons(std::uint16_t buttons) { Machine().mouse.buttons = buttons; }
+void SetMouseButtons(std::uint16_t buttons) {
+  MouseDriver& mouse = Machine().mouse;
+  if (buttons != mouse.buttons && HandOver({.kind = HostInput::Kind::Buttons, .a = buttons})) {
+    mouse.buttons = buttons;
+  }
+}
 
 }  // namespace pc

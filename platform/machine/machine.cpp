@@ -28,9 +28,11 @@ constexpr std::uint8_t kOpcodeFarJump = 0xEA;
 constexpr std::uint32_t kEgaWindowStart = 0xA0000;
 constexpr std::uint32_t kEgaWindowEnd = 0xB0000;
 
-// Behind this many seconds, an interactive machine that was stopped (for
-// example suspended by the host) resynchronises instead of catching up.
+// Behind the host's clock by this much, an interactive machine that was
+// stopped (for example suspended by the host) lets the host time go by
+// instead of catching up on it.
 constexpr Ticks kMaxCatchUp = 2 * kTimerClockHz;
+constexpr Ticks kNsPerSecond = 1'000'000'000;
 
 Ticks HostNowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -195,14 +197,30 @@ InterruptsOff::~InterruptsOff() {
 
 Ticks Now() {
   const MachineState& m = *g_machine;
-  if (m.stamp >= 0) {
-    return m.stamp;
-  }
+  return m.stamp >= 0 ? m.stamp : m.virtual_now;
+}
+
+Ticks HostTime() {
+  const MachineState& m = *g_machine;
   if (m.config.time == TimeMode::Virtual) {
     return m.virtual_now;
   }
-  const Ticks host_ns = m.held_at_ns >= 0 ? m.held_at_ns : HostNowNs();
-  return (host_ns - m.real_epoch_ns) * kTimerClockHz / 1'000'000'000;
+  const Ticks ns = (m.held_at_ns >= 0 ? m.held_at_ns : HostNowNs()) - m.real_epoch_ns;
+  // In two parts, so that a long run does not overflow.
+  const Ticks ticks =
+      ns / kNsPerSecond * kTimerClockHz + ns % kNsPerSecond * kTimerClockHz / kNsPerSecond;
+  return m.real_base + ticks * m.clock_rate;
+}
+
+void SetClockRate(int rate) {
+  MachineState& m = *g_machine;
+  if (rate == m.clock_rate) {
+    return;
+  }
+  // The host time reached so far stays; from here it runs at the new rate.
+  m.real_base = HostTime();
+  m.real_epoch_ns = m.held_at_ns >= 0 ? m.held_at_ns : HostNowNs();
+  m.clock_rate = rate;
 }
 
 void HoldClock(bool held) {
@@ -235,9 +253,6 @@ void SafePoint() {
   if (m.stamp >= 0) {
     return;  // already inside a timer interrupt
   }
-  if (m.config.time == TimeMode::Real && Now() - m.next_timer > kMaxCatchUp) {
-    m.next_timer = Now();
-  }
   while (m.interrupts_enabled && !m.pic.timer_in_service && Now() >= m.next_timer) {
     const Ticks at = m.next_timer;
     m.next_timer += TimerPeriod();
@@ -255,6 +270,45 @@ void SafePoint() {
   }
 }
 
+namespace {
+
+// Sleeps until the host's clock reaches `moment`, a timer period at most.
+void SleepUntilHost(Ticks moment) {
+  const MachineState& m = *g_machine;
+  const Ticks left = moment - HostTime();
+  if (left > 0) {
+    const Ticks rate = std::max(m.clock_rate, 1);
+    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(left, TimerPeriod()) *
+                                                         kNsPerSecond / kTimerClockHz / rate));
+  }
+}
+
+// A halt in real time has one of two outcomes, as a halt of a scripted run
+// does: the front end hands input over at the halt's moment, and time stays;
+// or nothing comes until the host's clock reaches `until`, and time moves on
+// to it. A recording of the inputs and their moments therefore says all a
+// replay needs. A front end that moves time itself (a replay) ends the wait.
+void IdleInRealTime(Ticks until) {
+  MachineState& m = *g_machine;
+  if (HostTime() - m.virtual_now > kMaxCatchUp) {
+    m.real_base -= HostTime() - m.virtual_now;
+  }
+  const std::uint64_t inputs = m.inputs_taken;
+  const Ticks now = m.virtual_now;
+  for (;;) {
+    m.front_end->Idle(until);
+    if (m.inputs_taken != inputs || m.virtual_now != now) {
+      return;
+    }
+    if (HostTime() >= until) {
+      AdvanceVirtualTime(until);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 void Halt() {
   SafePoint();
   MachineState& m = *g_machine;
@@ -264,33 +318,36 @@ void Halt() {
   if (until <= Now()) {
     until = Now() + TimerPeriod();
   }
+  ++m.halts;
+  // Input while halted is the host's, also within a quit handler's own wait.
+  const bool in_break = std::exchange(m.in_break, false);
   if (m.front_end != nullptr) {
-    m.front_end->Idle(until);
-  } else if (m.config.time == TimeMode::Virtual) {
+    if (m.config.time == TimeMode::Real) {
+      IdleInRealTime(until);
+    } else {
+      m.front_end->Idle(until);
+    }
+  } else {
     // No front end (unit tests): time simply moves on to the next interrupt.
     AdvanceVirtualTime(until);
   }
+  m.in_break = in_break;
   SafePoint();
 }
 
 void BusyWait(Ticks duration) {
   MachineState& m = *g_machine;
   const Ticks end = Now() + duration;
-  if (m.config.time == TimeMode::Virtual) {
-    while (m.next_timer <= end && m.interrupts_enabled && !m.pic.timer_in_service && m.stamp < 0) {
-      AdvanceVirtualTime(m.next_timer);
-      SafePoint();
-    }
-    AdvanceVirtualTime(end);
+  while (m.next_timer <= end && m.interrupts_enabled && !m.pic.timer_in_service && m.stamp < 0) {
+    AdvanceVirtualTime(m.next_timer);
     SafePoint();
-    return;
   }
-  while (Now() < end) {
-    SafePoint();
-    const Ticks until = std::min(end, m.next_timer);
-    const Ticks left = until - Now();
-    if (left > 0) {
-      std::this_thread::sleep_for(std::chrono::nanoseconds(left * 1'000'000'000 / kTimerClockHz));
+  AdvanceVirtualTime(end);
+  SafePoint();
+  // Real time: the wait lasts on the host as well, once program time is there.
+  if (m.config.time == TimeMode::Real) {
+    while (HostTime() < end && m.clock_rate > 0) {
+      SleepUntilHost(end);
     }
   }
 }
@@ -311,7 +368,25 @@ void SetFrontEnd(FrontEnd* front_end) { g_machine->front_end = front_end; }
 
 void SetQuitHandler(QuitHandler handler) { g_machine->quit_handler = std::move(handler); }
 
+bool HandOver(HostInput input) {
+  MachineState& m = *g_machine;
+  input.at = Now();
+  input.halt = m.halts;
+  if (m.input_listener && !m.input_listener(input)) {
+    return false;
+  }
+  ++m.inputs_taken;
+  return true;
+}
+
+void SetInputListener(InputListener listener) { g_machine->input_listener = std::move(listener); }
+
 void RequestQuit(QuitReason reason, int status) {
+  // What a Ctrl-C handler asks for is the program's doing, not the host's.
+  if (!g_machine->in_break &&
+      !HandOver({.kind = HostInput::Kind::Quit, .a = reason == QuitReason::Signal, .b = status})) {
+    return;
+  }
   if (g_machine->quit_handler) {
     g_machine->quit_handler(reason, status);
     return;
@@ -327,8 +402,14 @@ void ConsoleWrite(std::string_view text) {
 std::string TakeConsole() { return std::exchange(g_machine->console, std::string()); }
 
 void RequestBreak() {
+  if (!HandOver({.kind = HostInput::Kind::Break})) {
+    return;
+  }
+  MachineState& m = *g_machine;
+  const bool in_break = std::exchange(m.in_break, true);
   Regs regs{};
   Interrupt(kCtrlCVector, regs);
+  m.in_break = in_break;
 }
 
 void ErrorWrite(std::string_view text) { g_machine->errors.append(text); }

@@ -530,7 +530,7 @@ void SdlFrontEnd::DrawMarks(Frame& frame) const {
 }
 
 void SdlFrontEnd::Present(bool force) {
-  const Ticks now = Now();
+  const Ticks now = HostTime();
   const std::uint64_t fingerprint = VideoFingerprint() ^
                                     (std::uint64_t(std::uint16_t(Machine().mouse.x)) << 20) ^
                                     (std::uint64_t(std::uint16_t(Machine().mouse.y)) << 40) ^
@@ -800,12 +800,12 @@ void SdlFrontEnd::HandleController(const SDL_Event& event) {
         paused_ = static_cast<std::uint8_t>(paused_ & ~kPausedByKey);
         return;
       }
-      gamepad_.Event(event, Now(), keys);
+      gamepad_.Event(event, HostTime(), keys);
       break;
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION:
       // While paused only what is held is noted; nothing is handed over.
-      gamepad_.Event(event, Now(), keys);
+      gamepad_.Event(event, HostTime(), keys);
       if (paused_ != 0) return;
       break;
     default:
@@ -864,11 +864,11 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& event) {
                                                                           : 0;
       const std::uint64_t reads = Machine().mouse.button_reads;
       if (event.type == SDL_MOUSEBUTTONDOWN) {
-        buttons_.Press(bit, Now(), reads);
+        buttons_.Press(bit, HostTime(), reads);
       } else {
-        buttons_.Release(bit, Now(), reads);
+        buttons_.Release(bit, HostTime(), reads);
       }
-      SetMouseButtons(buttons_.Buttons(Now(), reads));
+      SetMouseButtons(buttons_.Buttons(HostTime(), reads));
       break;
     }
     case SDL_MOUSEWHEEL:
@@ -930,7 +930,7 @@ void SdlFrontEnd::Refresh() {
     }
     Start();
   }
-  const Ticks now = Now();
+  const Ticks now = HostTime();
   if (pacer_.CheckAtSafePoint(now)) {
     // A busy program still hears the window, once a frame period.
     if (now - last_pump_ >= PresentPacer::kFramePeriod) {
@@ -946,7 +946,7 @@ void SdlFrontEnd::Idle(Ticks until) {
   if (!started_) {
     Start();
   }
-  const Ticks now = Now();
+  const Ticks now = HostTime();
   if (Still(now)) {
     until = std::max(until, now + kStillWait);
     RestAudio(now);
@@ -961,11 +961,11 @@ void SdlFrontEnd::Idle(Ticks until) {
     until = std::min(until, pacer_.NextPresent());
   }
   const std::uint64_t reads = Machine().mouse.button_reads;
-  if (buttons_.NextChange(reads)) SetMouseButtons(buttons_.Buttons(Now(), reads));
+  if (buttons_.NextChange(reads)) SetMouseButtons(buttons_.Buttons(HostTime(), reads));
   for (const std::optional<Ticks> due : {buttons_.NextChange(reads), gamepad_.NextRepeat()}) {
     if (due) until = std::min(until, *due);
   }
-  const int timeout_ms = TitleWaitMs(PresentPacer::WaitMs(Now(), until));
+  const int timeout_ms = TitleWaitMs(PresentPacer::WaitMs(HostTime(), until));
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
     HandleEvent(event);
@@ -973,14 +973,14 @@ void SdlFrontEnd::Idle(Ticks until) {
       HandleEvent(event);
     }
   }
-  last_pump_ = Now();
+  last_pump_ = HostTime();
   FlushPendingKey();
   if (paused_ != 0) {
     HoldWhilePaused();
   }
-  if (buttons_.NextChange(reads)) SetMouseButtons(buttons_.Buttons(Now(), reads));
+  if (buttons_.NextChange(reads)) SetMouseButtons(buttons_.Buttons(HostTime(), reads));
   std::vector<std::uint16_t> repeats;
-  gamepad_.Repeat(Now(), repeats);
+  gamepad_.Repeat(HostTime(), repeats);
   for (const std::uint16_t word : repeats) {
     PushKey(word);
   }

@@ -429,7 +429,7 @@ void TerminalFrontEnd::Present(bool force) {
   if (!active_) {
     return;
   }
-  pacer_.Presented(Now());
+  pacer_.Presented(HostTime());
   if (g_signals.resumed) {
     g_signals.resumed = 0;
     shown_title_.clear();
@@ -506,7 +506,7 @@ void TerminalFrontEnd::Refresh() {
     FlushConsole();  // before the screen is taken over, text goes out as it comes
     return;
   }
-  if (pacer_.CheckAtSafePoint(Now())) {
+  if (pacer_.CheckAtSafePoint(HostTime())) {
     Present(false);
   }
 }
@@ -579,7 +579,7 @@ void TerminalFrontEnd::Idle(Ticks until) {
     Start();
   }
   Present(true);
-  ReadInput(PresentPacer::WaitMs(Now(), until));
+  ReadInput(PresentPacer::WaitMs(HostTime(), until));
   DeliverQuitSignal();
 }
 
