@@ -11,6 +11,7 @@
 #include "game/input.h"
 #include "game/screenservices.h"
 #include "platform/dos.h"
+#include "platform/program.h"
 
 namespace game {
 
@@ -213,6 +214,7 @@ int EnterHighScore() {
   }
   StoreName(g_high_scores.names[i], name);
   screens.ClosePopUp();
+  pc::KeepRecording(name, score);
   return 1;
 }
 

@@ -1,6 +1,7 @@
 // Starting a program on the stand-in PC: host options, front end, exit.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -54,6 +55,9 @@ struct HostOptions {
   std::optional<std::string> printer;
   std::optional<std::uint32_t> clock;  // seconds of the day
   std::optional<std::string> dir;
+  std::optional<std::string> record;  // where the run's recording goes
+  // The recording to play back; empty: list the kept ones.
+  std::optional<std::string> replay;
   int scale = 0;  // 0 = fit the window
   bool square_pixels = false;
   // The program's own options and arguments, in code page 437.
@@ -79,6 +83,15 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
 struct ProgramExit {
   int code;
 };
+
+// Keeps the recording of the run so far among the program's kept recordings,
+// under the player's name (code page 437) and the score: a game does it for
+// a score that enters its table. Nothing happens in a replay, or where the
+// host keeps no recordings.
+void KeepRecording(std::string_view player, std::int64_t score);
+// The host's side of it.
+using RecordingKeeper = std::function<void(std::string_view player, std::int64_t score)>;
+void SetRecordingKeeper(RecordingKeeper keeper);
 
 // Exit statuses of scripted runs.
 inline constexpr int kExitExpectFailed = 2;

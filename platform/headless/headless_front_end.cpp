@@ -8,6 +8,7 @@
 #include "platform/headless/text_screen.h"
 #include "platform/host/console_out.h"
 #include "platform/host/png_writer.h"
+#include "platform/host/recording.h"
 #include "platform/host/video_out.h"
 #include "platform/mouse.h"
 #include "platform/program.h"
@@ -48,6 +49,12 @@ HeadlessFrontEnd::HeadlessFrontEnd(Script script) : script_(std::move(script)) {
 
 void HeadlessFrontEnd::Refresh() { FlushConsole(); }
 
+bool HeadlessFrontEnd::Due(Ticks now) const {
+  if (waiting_ != nullptr || next_ == script_.commands.size()) return false;
+  const Command& next = script_.commands[next_];
+  return next.op == Op::At ? next.at <= now : next.op != Op::Wait && next.op != Op::Until;
+}
+
 void HeadlessFrontEnd::Idle(Ticks until) {
   FlushConsole();
   if (waiting_ != nullptr && ContinueWait(until)) return;
@@ -55,6 +62,10 @@ void HeadlessFrontEnd::Idle(Ticks until) {
     std::fprintf(stderr, "%s: the script ended while the program was still running\n",
                  script_.file.c_str());
     throw ProgramExit{kExitScriptEnded};
+  }
+  if (const Command& next = script_.commands[next_]; next.op == Op::At) {
+    if (!WaitForMoment(next, until)) RunAtGroup();
+    return;
   }
   const Command& command = script_.commands[next_++];
   // Modifiers of a key are held until the next command.
@@ -88,6 +99,49 @@ bool HeadlessFrontEnd::ContinueWait(Ticks until) {
   const Ticks next = until > now ? until : now + TimerPeriod();
   AdvanceVirtualTime(std::min(next, deadline_));
   return true;
+}
+
+bool HeadlessFrontEnd::WaitForMoment(const Command& at, Ticks until) {
+  const Ticks now = Now();
+  if (now > at.at) {
+    Fail(at,
+         "out of step: the program is at moment " + std::to_string(now) +
+             ", past the one given here",
+         false);
+  }
+  if (now == at.at) return false;
+  const Ticks next = until > now ? until : now + TimerPeriod();
+  AdvanceVirtualTime(std::min(next, at.at));
+  return true;
+}
+
+void HeadlessFrontEnd::RunAtGroup() {
+  const Command& at = script_.commands[next_++];
+  while (next_ < script_.commands.size() && InAtGroup(script_.commands[next_].op)) {
+    const Command& command = script_.commands[next_++];
+    switch (command.op) {
+      case Op::Keys:
+        for (const NamedKey& key : command.keys) {
+          if (!PushKey(key.word)) {
+            Fail(command,
+                 "out of step: the keyboard buffer is full at moment " + std::to_string(at.at),
+                 true);
+          }
+        }
+        break;
+      case Op::Check:
+        if (RunFingerprint() != command.check) {
+          Fail(command,
+               "out of step at moment " + std::to_string(at.at) +
+                   ": the program's screen or state differs from the recording's",
+               true);
+        }
+        break;
+      default:
+        Run(command);
+        break;
+    }
+  }
 }
 
 void HeadlessFrontEnd::Run(const Command& command) {
@@ -125,8 +179,23 @@ void HeadlessFrontEnd::Run(const Command& command) {
         Fail(command, "expect: \"" + command.text + "\" is not on the screen", true);
       }
       break;
+    case Op::Shift:
+      SetShiftFlags(static_cast<std::uint8_t>(command.button));
+      break;
+    case Op::Buttons:
+      SetMouseButtons(command.button);
+      break;
+    case Op::Quit:
+      RequestQuit(command.signal ? QuitReason::Signal : QuitReason::Close,
+                  static_cast<int>(command.at));
+      break;
+    case Op::Break:
+      RequestBreak();
+      break;
     case Op::Wait:
     case Op::Until:
+    case Op::At:
+    case Op::Check:
       break;
   }
 }

@@ -14,8 +14,10 @@ namespace pc::headless {
 // Carries out the script while the program is halted. Commands that take no
 // time run one per halt, so the program runs until its next halt between
 // two of them; `wait` and `until` move virtual time on to each next timer
-// interrupt and let the program run after each. A failed `expect` or `until`
-// ends the run with status 2, the end of the script with status 3.
+// interrupt and let the program run after each. The lines that follow an `at`
+// (a recording's) are carried out together, at the halt of that moment. A
+// failed `expect`, `until` or `check` ends the run with status 2, the end of
+// the script with status 3.
 class HeadlessFrontEnd final : public FrontEnd {
  public:
   explicit HeadlessFrontEnd(Script script);
@@ -23,9 +25,18 @@ class HeadlessFrontEnd final : public FrontEnd {
   void Idle(Ticks until) override;
   void Refresh() override;
 
+  // For a replay in real time: whether the next command is for now (not for
+  // a later moment, not a wait), and whether the script is done.
+  bool Due(Ticks now) const;
+  bool Ended() const { return waiting_ == nullptr && next_ == script_.commands.size(); }
+
  private:
   // Moves time on within a `wait` or `until`; false once it is over.
   bool ContinueWait(Ticks until);
+  // Moves time on towards the moment of the `at` line next; false once there.
+  bool WaitForMoment(const Command& at, Ticks until);
+  // Hands over the input of the `at` line next, all at this halt.
+  void RunAtGroup();
   void Run(const Command& command);
   [[noreturn]] void Fail(const Command& command, const std::string& what, bool show_screen);
 

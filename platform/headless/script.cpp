@@ -42,6 +42,23 @@ std::optional<T> Number(std::string_view word) {
   return value;
 }
 
+template <typename T>
+std::optional<T> Hex(std::string_view word) {
+  T value{};
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value, 16);
+  if (word.empty() || ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  return value;
+}
+
+// A key word as a number, "0x1E61": what a front end handed over, which may
+// have no name (a character with the scan code of the key that typed it).
+std::optional<NamedKey> KeyByWord(std::string_view name) {
+  if (!name.starts_with("0x")) return std::nullopt;
+  const auto word = Hex<std::uint16_t>(name.substr(2));
+  if (!word) return std::nullopt;
+  return NamedKey{*word, {}};
+}
+
 // A text argument: the rest of the line, or a "quoted" text that keeps its
 // blanks. `after` receives what follows a closing quote.
 std::optional<std::string> TextArgument(std::string_view rest, std::string_view& after) {
@@ -112,6 +129,48 @@ bool Parser::Line(int number, std::string_view line) {
     Add(Op::Wait).ms = *ms;
     return true;
   }
+  if (command == "at") {
+    const auto at = words.size() == 1 ? Number<std::int64_t>(words[0]) : std::nullopt;
+    if (!at || *at < 0) return Fail("at wants a moment in timer ticks");
+    Add(Op::At).at = *at;
+    return true;
+  }
+  if (command == "check") {
+    const auto check = words.size() == 1 ? Hex<std::uint64_t>(words[0]) : std::nullopt;
+    if (!check) return Fail("check wants a fingerprint in hexadecimal");
+    Add(Op::Check).check = *check;
+    return true;
+  }
+  if (command == "shift") {
+    const auto flags = words.size() == 1 ? Hex<std::uint8_t>(words[0]) : std::nullopt;
+    if (!flags) return Fail("shift wants the shift flags in hexadecimal");
+    Add(Op::Shift).button = *flags;
+    return true;
+  }
+  if (command == "buttons") {
+    const auto buttons = words.size() == 1 ? Number<std::uint16_t>(words[0]) : std::nullopt;
+    if (!buttons || *buttons > (kLeftButton | kRightButton)) {
+      return Fail("buttons wants 0 to 3 (1 left, 2 right)");
+    }
+    Add(Op::Buttons).button = *buttons;
+    return true;
+  }
+  if (command == "quit") {
+    const bool signal = words.size() == 2 && words[0] == "signal";
+    const auto status = signal ? Number<std::int64_t>(words[1]) : std::optional<std::int64_t>(0);
+    if (!(words.size() == 1 && words[0] == "close") && !(signal && status)) {
+      return Fail("quit wants close, or signal and a status");
+    }
+    Command& c = Add(Op::Quit);
+    c.signal = signal;
+    c.at = *status;
+    return true;
+  }
+  if (command == "break") {
+    if (!words.empty()) return Fail("break takes nothing");
+    Add(Op::Break);
+    return true;
+  }
   if (command == "screenshot") return Path(Op::Screenshot, words, command);
   if (command == "dump") return Path(Op::Dump, words, command);
   if (command == "expect") return Text(Op::Expect, rest, command);
@@ -123,7 +182,7 @@ bool Parser::Keys(const std::vector<std::string_view>& words) {
   if (words.empty()) return Fail("key wants one or more key names");
   std::vector<NamedKey> keys;
   for (const std::string_view name : words) {
-    const auto key = KeyByName(name);
+    const auto key = name.starts_with("0x") ? KeyByWord(name) : KeyByName(name);
     if (!key) return Fail("unknown key \"" + std::string(name) + "\"");
     keys.push_back(*key);
   }

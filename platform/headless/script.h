@@ -12,7 +12,31 @@
 
 namespace pc::headless {
 
-enum class Op : std::uint8_t { Keys, Mouse, Down, Up, Wait, Screenshot, Dump, Expect, Until };
+enum class Op : std::uint8_t {
+  Keys,
+  Mouse,
+  Down,
+  Up,
+  Wait,
+  Screenshot,
+  Dump,
+  Expect,
+  Until,
+  // A recording's lines: a moment, and what the host handed over at it.
+  At,
+  Check,
+  Shift,
+  Buttons,
+  Quit,
+  Break,
+};
+
+// Whether a command belongs to the input an `at` line starts: all of it is
+// handed over at the same halt.
+constexpr bool InAtGroup(Op op) {
+  return op == Op::Keys || op == Op::Mouse || op == Op::Check || op == Op::Shift ||
+         op == Op::Buttons || op == Op::Quit || op == Op::Break;
+}
 
 inline constexpr std::uint16_t kLeftButton = 1;
 inline constexpr std::uint16_t kRightButton = 2;
@@ -27,7 +51,10 @@ struct Command {
   int line = 0;                // in the script file, from 1
   std::vector<NamedKey> keys;  // Keys: `key` and `type`
   int x = 0, y = 0;            // Mouse
-  std::uint16_t button = 0;    // Down, Up
+  std::uint16_t button = 0;    // Down, Up; Buttons: all of them; Shift: the flags
+  std::int64_t at = 0;         // At: the moment; Quit: the status
+  std::uint64_t check = 0;     // Check: the fingerprint
+  bool signal = false;         // Quit: asked by a signal, not a closed window
   std::int64_t ms = 0;         // Wait, Until
   std::string text;            // Expect, Until: UTF-8; Screenshot, Dump: absolute path
 };

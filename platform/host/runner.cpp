@@ -2,10 +2,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <system_error>
 
@@ -18,6 +22,8 @@
 #include "platform/host/chart_plotter.h"
 #include "platform/host/console_out.h"
 #include "platform/host/printer.h"
+#include "platform/host/recording.h"
+#include "platform/host/replay_front_end.h"
 #include "platform/host/settings.h"
 #include "platform/host/wheel.h"
 #include "platform/host/window_loader.h"
@@ -103,6 +109,81 @@ void Report(const ProgramInfo& info, const std::string& message) {
                message.c_str());
 }
 
+constexpr std::string_view kReplaysDirectory = "replays";
+
+// Where the game's kept recordings are: in its game directory.
+std::optional<fs::path> ReplaysDirectory(const ProgramInfo& info, const HostOptions& options) {
+  const std::optional<fs::path> dir =
+      options.dir ? std::optional<fs::path>(*options.dir) : DefaultGameDirectory(info);
+  if (!dir) return std::nullopt;
+  return *dir / kReplaysDirectory;
+}
+
+int ListKeptRecordings(const ProgramInfo& info, const HostOptions& options) {
+  const std::optional<fs::path> dir =
+      info.data_directory.empty() ? std::nullopt : ReplaysDirectory(info, options);
+  if (!dir) {
+    Report(info, "--replay wants the file of a recording");
+    return kExitUsage;
+  }
+  const std::vector<fs::path> kept = KeptRecordings(*dir);
+  if (kept.empty()) {
+    std::printf("No recordings are kept in %s yet.\n", dir->c_str());
+  }
+  for (const fs::path& path : kept) std::printf("%s\n", path.c_str());
+  return 0;
+}
+
+// A recording to play back: its header goes into the options, as the run
+// it came from had them, and its lines become the script.
+std::optional<headless::Script> LoadReplay(const ProgramInfo& info, HostOptions& options,
+                                           std::vector<std::pair<std::string, std::string>>& files,
+                                           std::string& error) {
+  std::optional<headless::Script> script = headless::LoadScript(*options.replay, error);
+  if (!script) return std::nullopt;
+  std::ifstream in(*options.replay, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::optional<RecordingHeader> header = ParseHeader(text, error);
+  if (header && header->program != info.name) {
+    error = "a recording of " + header->program + ", not of " + std::string(info.name);
+    header.reset();
+  }
+  if (!header) {
+    error = *options.replay + ": " + error;
+    return std::nullopt;
+  }
+  options.clock = header->clock;
+  options.arguments = std::move(header->arguments);
+  for (auto& [name, value] : header->values) options.values[name] = std::move(value);
+  files = std::move(header->files);
+  return script;
+}
+
+// A replay of a game starts from the files its run started from, in a
+// directory of its own, so that it leaves the player's files as they are.
+class ScratchDirectory {
+ public:
+  bool Make(std::string& error) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        (fs::path(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") / "replay-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      error = "cannot make a directory for the replay: " + std::string(std::strerror(errno));
+      return false;
+    }
+    path_ = pattern;
+    return true;
+  }
+  ~ScratchDirectory() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main) {
@@ -122,6 +203,19 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
     std::printf("%.*s\n", static_cast<int>(info.version_line.size()), info.version_line.data());
     return 0;
   }
+  if (line->options.replay && line->options.replay->empty()) {
+    return ListKeptRecordings(info, line->options);
+  }
+  // A replay runs with what the recording says, not with today's switches.
+  std::optional<headless::Script> replay;
+  std::vector<std::pair<std::string, std::string>> replay_files;
+  if (line->options.replay) {
+    replay = LoadReplay(info, line->options, replay_files, error);
+    if (!replay) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return kExitExpectFailed;
+    }
+  }
   // What the user keeps for every start; a scripted run goes without, so it
   // runs the same anywhere.
   std::optional<Settings> settings;
@@ -133,7 +227,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
       std::vector<std::string> switches =
           SettingSwitches(settings->Get(kSettingSwitches).value_or(""), problems);
       std::vector<std::string>& arguments = line->options.arguments;
-      arguments.insert(arguments.begin(), switches.begin(), switches.end());
+      if (!replay) arguments.insert(arguments.begin(), switches.begin(), switches.end());
       for (const std::string& problem : problems) {
         Report(info, problem);
       }
@@ -148,7 +242,9 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   // anything starts: file names are taken from the directory the user
   // started in, not the game directory.
   std::optional<headless::Script> script;
-  if (headless) {
+  if (replay) {
+    script = std::move(replay);
+  } else if (headless) {
     if (options.script) {
       script = headless::LoadScript(*options.script, error);
       if (!script) {
@@ -168,15 +264,61 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
     }
   }
   const bool game_directory = !info.data_directory.empty();
+  ScratchDirectory scratch;
+  if (game_directory && options.replay && !options.dir) {
+    if (!scratch.Make(error) || !RestoreFiles(scratch.path(), replay_files, error)) {
+      Report(info, error);
+      return kExitHostFailure;
+    }
+    HostOptions with_scratch = options;
+    with_scratch.dir = scratch.path().string();
+    SetOptions(std::move(with_scratch));
+  }
+  // Where kept recordings go, decided before the game directory becomes the
+  // current one.
+  std::optional<fs::path> replays_directory =
+      game_directory && !options.replay ? ReplaysDirectory(info, options) : std::nullopt;
+  if (replays_directory) replays_directory = started_in / *replays_directory;
   if (game_directory && !EnterGameDirectory(info, options, error)) {
     Report(info, error);
     return kExitHostFailure;
   }
+  const std::uint32_t clock = options.clock.value_or(headless ? 0 : HostSecondsOfDay());
+  // Every run of a game that keeps recordings is recorded; others when asked.
+  std::unique_ptr<Recorder> recorder;
+  if (options.record || replays_directory) {
+    RecordingHeader header{.program = std::string(info.name),
+                           .clock = clock,
+                           .arguments = options.arguments,
+                           .values = {options.values.begin(), options.values.end()},
+                           .files = {}};
+    if (game_directory) header.files = SnapshotFiles(fs::current_path(ec_ignored));
+    recorder = std::make_unique<Recorder>(header);
+    if (options.record && !recorder->WriteTo((started_in / *options.record).string())) {
+      Report(info, "cannot write " + *options.record);
+      return kExitHostFailure;
+    }
+  }
 
   Config config;
   config.time = headless ? TimeMode::Virtual : TimeMode::Real;
-  config.seconds_of_day = options.clock.value_or(headless ? 0 : HostSecondsOfDay());
+  config.seconds_of_day = clock;
   Reset(config);
+  if (recorder) {
+    SetInputListener([&recorder](const HostInput& input) {
+      recorder->Note(input);
+      return true;
+    });
+  }
+  if (replays_directory) {
+    SetRecordingKeeper([&](std::string_view player, std::int64_t score) {
+      std::string why;
+      if (!KeepRecordingIn(*replays_directory, KeptRecordingName(player, score, std::time(nullptr)),
+                           recorder->Text(), why)) {
+        Report(info, why);
+      }
+    });
+  }
   SetConsoleDrain(FlushConsole);
   ConnectHostPlotter();
   InstallShellStandIn(started_in.string());
@@ -208,6 +350,9 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   } else {
     front_end = std::make_unique<terminal::TerminalFrontEnd>(std::string(info.name));
   }
+  if (options.replay && !headless) {
+    front_end = std::make_unique<ReplayFrontEnd>(std::move(front_end), std::move(*script));
+  }
   SetFrontEnd(front_end.get());
 
   int status = 0;
@@ -219,6 +364,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
 
   SetFrontEnd(nullptr);
   SetSoundListener(nullptr);
+  SetRecordingKeeper(nullptr);
+  SetInputListener(nullptr);
   // The terminal and the window are given back before anything more is printed.
   front_end.reset();
   const ConsoleEnd ended = EndConsole();
@@ -235,6 +382,10 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   SyncShellBlock();
   if (recording && !recording->Finish(Now())) {
     Report(info, "writing " + *options.wav + " failed");
+    if (status == 0) status = kExitHostFailure;
+  }
+  if (recorder && options.record && !recorder->Ok()) {
+    Report(info, "writing " + *options.record + " failed");
     if (status == 0) status = kExitHostFailure;
   }
   return status;

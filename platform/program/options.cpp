@@ -123,6 +123,12 @@ std::vector<HostOption> OptionTable(const ProgramInfo& info) {
        SetClock},
       {"--wav", 0, "FILE", "write a headless run's sound to FILE as a 16-bit WAV",
        SetText<&HostOptions::wav>},
+      {"--record", 0, "FILE", "record the run into FILE, for --replay",
+       SetText<&HostOptions::record>},
+      {"--replay", 0, "[FILE]",
+       info.data_directory.empty() ? "play a recorded run back"
+                                   : "play a recorded run back; without FILE, list the kept ones",
+       SetText<&HostOptions::replay>},
   };
   if (info.prints) {
     std::string printer_help = "printer output: a file, or |command";
@@ -202,7 +208,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv
         continue;
       }
     }
-    if (!option->value.empty()) {
+    if (option->value.starts_with('[')) {
+      // An optional value is the next word, unless that is another option.
+      if (!value && i + 1 < argv.size() && !argv[i + 1].starts_with("--")) value = argv[++i];
+    } else if (!option->value.empty()) {
       if (!value) {
         if (i + 1 == argv.size()) {
           error = name + " needs a value";
@@ -219,6 +228,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv
   // A script is a headless run's input.
   if (o.script && state.front_end && *state.front_end != FrontEndKind::Headless) {
     error = "--script needs the headless front end";
+    return std::nullopt;
+  }
+  if (o.replay && (o.script || o.record)) {
+    error = "--replay goes with neither --script nor --record";
     return std::nullopt;
   }
   if (state.front_end) {

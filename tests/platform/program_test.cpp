@@ -105,6 +105,8 @@ TEST(HostOptions, BadCommandLinesAreRefusedWithAReason) {
       {{"--terminal", "--script", "s"}, "--script needs the headless front end"},
       {{"--wav", "x.wav"}, "--wav needs a headless run"},
       {{"--window", "--wav", "x.wav"}, "--wav needs a headless run"},
+      {{"--replay", "r", "--record", "s"}, "--replay goes with neither"},
+      {{"--replay", "r", "--script", "s"}, "--replay goes with neither"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -146,9 +148,9 @@ int WaitsForever(const std::vector<std::string>&) {
 
 // The help and the parser come from one list: every option the help shows is
 // known to the parser, with a value exactly when the help shows one, and so is
-// its short form.
+// its short form. A value in brackets may be left out.
 TEST(RunProgram, TheHelpShowsTheOptionsAsTheParserTakesThem) {
-  for (const auto& [info, options] : {std::pair{&kCalc, 12}, std::pair{&kGame, 11}}) {
+  for (const auto& [info, options] : {std::pair{&kCalc, 14}, std::pair{&kGame, 13}}) {
     std::istringstream help(RunWith({"--help"}, *info, PrintsAndEnds).out);
     std::string line;
     int shown = 0;
@@ -164,13 +166,18 @@ TEST(RunProgram, TheHelpShowsTheOptionsAsTheParserTakesThem) {
         EXPECT_TRUE(o && o->arguments.empty()) << short_form << " for " << name;
       }
       words >> next;
+      if (next.starts_with('[')) {
+        EXPECT_TRUE(pc::ParseHostOptions({name}, *info, error)) << name;
+        ++shown;
+        continue;
+      }
       const bool value =
           std::ranges::none_of(next, [](unsigned char c) { return std::islower(c) != 0; });
       EXPECT_FALSE(pc::ParseHostOptions({value ? name : name + "=x"}, *info, error)) << name;
       EXPECT_EQ(error, name + (value ? " needs a value" : " takes no value"));
       ++shown;
     }
-    // The game's --dir; the calculator's --report and --printer.
+    // The game's --dir; the calculator's --report and --printer; --replay.
     EXPECT_EQ(shown, options) << info->name;
   }
 }
