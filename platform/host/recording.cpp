@@ -200,6 +200,7 @@ void Recorder::Note(const HostInput& input) {
   if (!any_ || input.halt != halt_) {
     any_ = true;
     halt_ = input.halt;
+    at_ = input.at;
     lines = "at " + std::to_string(input.at) + "\ncheck " + Hex64(RunFingerprint()) + "\n";
   }
   switch (input.kind) {
@@ -226,6 +227,12 @@ void Recorder::Note(const HostInput& input) {
       break;
   }
   Add(lines);
+}
+
+void Recorder::Finish(Ticks now) {
+  // Whole milliseconds, rounded up, and one more, to be past the end.
+  constexpr Ticks kTicksPerMs = kTimerClockHz / 1000;
+  Add("wait " + std::to_string((now - at_ + kTicksPerMs - 1) / kTicksPerMs + 1) + "\n");
 }
 
 std::string KeptRecordingName(std::string_view player_cp437, std::int64_t score, std::time_t when) {

@@ -59,6 +59,9 @@ class Recorder {
   // Also into this file, created or emptied; false when it cannot be.
   bool WriteTo(const std::string& path);
   void Note(const HostInput& input);
+  // The run ended at `now`: a `wait` that takes a replay there, so that it
+  // ends as the run did, also where the program waited once more on its way.
+  void Finish(Ticks now);
   const std::string& Text() const { return text_; }
   // False once a write to the file failed.
   bool Ok() const { return ok_; }
@@ -69,6 +72,7 @@ class Recorder {
   std::string text_;
   dos::UniqueFd file_;
   std::uint64_t halt_ = 0;
+  Ticks at_ = 0;
   bool any_ = false;
   bool ok_ = true;
 };

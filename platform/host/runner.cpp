@@ -362,6 +362,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
     status = exit.code;
   }
 
+  if (recorder) recorder->Finish(Now());
   SetFrontEnd(nullptr);
   SetSoundListener(nullptr);
   SetRecordingKeeper(nullptr);
