@@ -117,7 +117,6 @@ struct MachineState {
   Ticks real_epoch_ns = 0;  // host monotonic time at power-on, in real time
   Ticks real_base = 0;      // HostTime() at the epoch
   int clock_rate = 1;       // program time per host time, in real time
-  Ticks idled_at = 0;       // when the front end was last asked for input
   Ticks held_at_ns = -1;    // host monotonic time the clock was held at, or -1
   Ticks stamp = -1;         // scheduled time of the interrupt being delivered
   Ticks next_timer = 0;     // scheduled time of the next timer interrupt

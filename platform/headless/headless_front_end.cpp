@@ -55,6 +55,12 @@ bool HeadlessFrontEnd::Due(Ticks now) const {
   return next.op == Op::At ? next.at <= now : next.op != Op::Wait && next.op != Op::Until;
 }
 
+Ticks HeadlessFrontEnd::NextMoment(Ticks until) const {
+  if (waiting_ != nullptr || next_ == script_.commands.size()) return until;
+  const Command& next = script_.commands[next_];
+  return next.op == Op::At ? std::min(until, next.at) : until;
+}
+
 void HeadlessFrontEnd::Idle(Ticks until) {
   FlushConsole();
   if (waiting_ != nullptr && ContinueWait(until)) return;

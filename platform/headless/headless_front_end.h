@@ -28,6 +28,8 @@ class HeadlessFrontEnd final : public FrontEnd {
   // For a replay in real time: whether the next command is for now (not for
   // a later moment, not a wait), and whether the script is done.
   bool Due(Ticks now) const;
+  // The moment time may move on to: `until`, or the next `at` before it.
+  Ticks NextMoment(Ticks until) const;
   bool Ended() const { return waiting_ == nullptr && next_ == script_.commands.size(); }
 
  private:

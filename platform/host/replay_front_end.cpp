@@ -20,17 +20,20 @@ ReplayFrontEnd::ReplayFrontEnd(std::unique_ptr<FrontEnd> shown, headless::Script
 ReplayFrontEnd::~ReplayFrontEnd() { SetInputListener(nullptr); }
 
 void ReplayFrontEnd::Idle(Ticks until) {
-  // The recording's input is handed over at its moment; time moves on once
-  // the host's clock (at the replay's speed) is there.
-  if (!replay_.Ended() && !paused_ && (replay_.Due(Now()) || HostTime() >= until)) {
-    replay_.Idle(until);
-    return;
+  // The recording's input is handed over at its moment; time moves on to the
+  // next moment once the host's clock (at the replay's speed) is there.
+  const Ticks next = replay_.NextMoment(until);
+  const auto due = [&] {
+    return !replay_.Ended() && !paused_ && (replay_.Due(Now()) || HostTime() >= next);
+  };
+  if (!due()) {
+    // At its end the replay stands still on its last screen until Esc.
+    if (replay_.Ended()) SetClockRate(0);
+    showing_ = true;
+    shown_->Idle(next);
+    showing_ = false;
   }
-  // At its end the replay stands still on its last screen until Esc.
-  if (replay_.Ended()) SetClockRate(0);
-  showing_ = true;
-  shown_->Idle(until);
-  showing_ = false;
+  if (due()) replay_.Idle(until);
 }
 
 bool ReplayFrontEnd::Steer(const HostInput& input) {

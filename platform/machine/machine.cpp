@@ -33,10 +33,6 @@ constexpr std::uint32_t kEgaWindowEnd = 0xB0000;
 // instead of catching up on it.
 constexpr Ticks kMaxCatchUp = 2 * kTimerClockHz;
 constexpr Ticks kNsPerSecond = 1'000'000'000;
-// A machine behind the host's clock catches up on its interrupts before it
-// asks the front end for input, but asks at least this often in program
-// time, so that a program that cannot keep up still hears the user.
-constexpr Ticks kLateIdlePeriod = kTimerClockHz / 60;
 
 Ticks HostNowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -297,11 +293,6 @@ void IdleInRealTime(Ticks until) {
   if (HostTime() - m.virtual_now > kMaxCatchUp) {
     m.real_base -= HostTime() - m.virtual_now;
   }
-  if (HostTime() >= until && m.virtual_now - m.idled_at < kLateIdlePeriod) {
-    AdvanceVirtualTime(until);
-    return;
-  }
-  m.idled_at = m.virtual_now;
   const std::uint64_t inputs = m.inputs_taken;
   const Ticks now = m.virtual_now;
   for (;;) {
