@@ -101,6 +101,14 @@ TEST(Script, FaultsNameFileAndLine) {
       {"expect \"a\" b", "expect wants one text"},
       {"until \"a\" soon", "until wants"},
       {"until Ready 86400001", "until wants at most"},
+      {"key 0x12345", "unknown key \"0x12345\""},
+      {"at -5", "at wants a moment"},
+      {"check 12g", "check wants a fingerprint"},
+      {"shift 100", "shift wants the shift flags"},
+      {"buttons 4", "buttons wants 0 to 3"},
+      {"quit now", "quit wants close, or signal"},
+      {"quit signal", "quit wants close, or signal"},
+      {"break 1", "break takes nothing"},
   };
   for (const auto& c : cases) {
     std::string error;
