@@ -38,7 +38,9 @@ class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
   // The program halted. Return after input arrived or, at the latest, when
-  // emulated time reaches `until` (the next timer interrupt).
+  // the host's clock (HostTime()) reaches `until`, the next timer interrupt;
+  // input goes to the program only from here. In real time the machine calls
+  // again until one of the two happened.
   virtual void Idle(Ticks until) = 0;
   // Called at safe points; a front end presents changed video memory here.
   virtual void Refresh() {}
