@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::string_view kPipePrefix = "|";
 constexpr std::string_view kSpooler = "lp";
-constexpr std::string_view kDefaultFile = "LPT1.PRN";
+constexpr std::string_view kDefaultFile = kDefaultPrinterFile;
 constexpr std::string_view kBlanks = " \t";
 constexpr mode_t kFileMode = 0666;
 // How long one try waits for a command that takes no input or has not ended;

@@ -17,10 +17,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/devices/printer_port.h"
 
 namespace pc {
+
+// The file LPT1 goes to when nothing else is named.
+inline constexpr std::string_view kDefaultPrinterFile = "LPT1.PRN";
 
 // Connects the host's printer to LPT1 with this destination; empty = the
 // default. A job in progress is ended first.

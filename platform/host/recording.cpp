@@ -94,6 +94,7 @@ std::string HeaderText(const RecordingHeader& header) {
   line("clock", std::to_string(header.clock));
   for (const std::string& argument : header.arguments) line("argument", Hex(argument));
   for (const auto& [name, value] : header.values) line("value", name + " " + Hex(value));
+  if (!header.printer.empty()) line("printer", Hex(header.printer));
   for (const auto& [name, bytes] : header.files) line("file", name + " " + Hex(bytes));
   return text;
 }
@@ -127,6 +128,9 @@ std::optional<RecordingHeader> ParseHeader(std::string_view text, std::string& e
     } else if (key == "value") {
       ok = value.has_value() && name.starts_with("--");
       if (ok) header.values[std::string(name)] = *value;
+    } else if (key == "printer") {
+      ok = whole.has_value();
+      if (ok) header.printer = *whole;
     } else if (key == "file") {
       ok = value.has_value() && PlainFileName(name);
       if (ok) header.files.emplace_back(std::string(name), *value);
@@ -141,6 +145,11 @@ std::optional<RecordingHeader> ParseHeader(std::string_view text, std::string& e
     return std::nullopt;
   }
   return header;
+}
+
+std::string ReplayPrinter(const RecordingHeader& header, std::string_view default_file) {
+  return PlainFileName(header.printer) && header.printer.front() != '|' ? header.printer
+                                                                        : std::string(default_file);
 }
 
 std::vector<std::pair<std::string, std::string>> SnapshotFiles(const fs::path& dir) {

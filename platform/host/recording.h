@@ -28,6 +28,7 @@ struct RecordingHeader {
   std::uint32_t clock = 0;                                 // seconds of the day
   std::vector<std::string> arguments;                      // the program's, in code page 437
   std::map<std::string, std::string, std::less<>> values;  // its own options
+  std::string printer;  // the printer's destination, as chosen; empty for the default
   // The files of its game directory at the start: name and bytes.
   std::vector<std::pair<std::string, std::string>> files;
 };
@@ -37,6 +38,11 @@ std::string HeaderText(const RecordingHeader& header);
 // The header of a recording; nullopt with a message when it has none or a
 // faulty one.
 std::optional<RecordingHeader> ParseHeader(std::string_view text, std::string& error);
+
+// Where a replay prints when its command line does not say: the recorded
+// file when it is a plain name in the current directory, else the default
+// file. A recording never names a command to run or a path to write.
+std::string ReplayPrinter(const RecordingHeader& header, std::string_view default_file);
 
 // The small files of a directory, for a recording's header: regular files
 // only, none larger than kLargestKeptFile, kMostKeptBytes at most together.

@@ -153,6 +153,8 @@ std::optional<headless::Script> LoadReplay(const ProgramInfo& info, HostOptions&
     return std::nullopt;
   }
   options.clock = header->clock;
+  if (info.prints && !options.printer)
+    options.printer = ReplayPrinter(*header, kDefaultPrinterFile);
   options.arguments = std::move(header->arguments);
   for (auto& [name, value] : header->values) options.values[name] = std::move(value);
   files = std::move(header->files);
@@ -284,6 +286,13 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
     return kExitHostFailure;
   }
   const std::uint32_t clock = options.clock.value_or(headless ? 0 : HostSecondsOfDay());
+  const char* printer_environment =
+      !info.prints || info.printer_environment.empty()
+          ? nullptr
+          : std::getenv(std::string(info.printer_environment).c_str());
+  const std::string printer = options.printer                  ? *options.printer
+                              : printer_environment != nullptr ? printer_environment
+                                                               : "";
   // Every run of a game that keeps recordings is recorded; others when asked.
   std::unique_ptr<Recorder> recorder;
   if (options.record || replays_directory) {
@@ -291,6 +300,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
                            .clock = clock,
                            .arguments = options.arguments,
                            .values = {options.values.begin(), options.values.end()},
+                           .printer = printer,
                            .files = {}};
     if (game_directory) header.files = SnapshotFiles(fs::current_path(ec_ignored));
     recorder = std::make_unique<Recorder>(header);
@@ -324,13 +334,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   InstallShellStandIn(started_in.string());
   ResetWheel();
   Wheel().scrolls = info.wheel_scrolls;
-  const char* printer_environment =
-      !info.prints || info.printer_environment.empty()
-          ? nullptr
-          : std::getenv(std::string(info.printer_environment).c_str());
-  SetPrinterDestination(options.printer                  ? *options.printer
-                        : printer_environment != nullptr ? printer_environment
-                                                         : "");
+  SetPrinterDestination(printer);
   if (game_directory) dos::SetDataDirectory(InstalledDataDirectory(info));
   dos::SetStateDirectory(DefaultStateDirectory(info));
   if (recording) {

@@ -498,7 +498,6 @@ void TerminalFrontEnd::Present(bool force) {
   }
   PlaceCursor(columns, *placement);
   ShowScreen();
-  FeedKeys();  // keys typed while the terminal was too small
 }
 
 void TerminalFrontEnd::Refresh() {

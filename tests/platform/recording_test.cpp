@@ -133,6 +133,7 @@ TEST(Recording, TheHeaderKeepsArgumentsOptionsAndFilesAsTheyWere) {
       .clock = 43210,
       .arguments = {"/S", "two words", "line\nbreak", "\x82t\xE9"},
       .values = {{"--report", "out file.rpt"}},
+      .printer = "|lp -d office",
       .files = {{"GAME.CFG", std::string("\0\1\xFF", 3)}},
   };
   std::string error;
@@ -143,6 +144,15 @@ TEST(Recording, TheHeaderKeepsArgumentsOptionsAndFilesAsTheyWere) {
   EXPECT_EQ(read->arguments, header.arguments);
   EXPECT_EQ(read->values.at("--report"), "out file.rpt");
   EXPECT_EQ(read->files, header.files);
+  // A replay prints only to a file of the current directory, never to a
+  // command or a path of the recording's.
+  EXPECT_EQ(pc::ReplayPrinter(*read, "LPT1.PRN"), "LPT1.PRN");
+  for (const auto& [recorded, used] : {std::pair{"p.prn", "p.prn"}, std::pair{"/etc/x", "D"},
+                                       std::pair{"../x", "D"}, std::pair{"", "D"}}) {
+    pc::RecordingHeader printed;
+    printed.printer = recorded;
+    EXPECT_EQ(pc::ReplayPrinter(printed, "D"), used) << recorded;
+  }
   for (const std::string_view faulty :
        {"wait 5\n", "#@ program game\n#@ clock 86400\n", "#@ program game\n#@ argument 4\n",
         "#@ program game\n#@ file ../X 41\n", "#@ program game\n#@ file .hidden 41\n"}) {
