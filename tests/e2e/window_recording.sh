@@ -3,7 +3,7 @@
 # table, then ended by SIGTERM. The recording replayed headless ends the same
 # way, with the same ZANDOLE.CFG; cut before its end it shows the window's
 # last screen. The game kept a recording of its own for the score, which
-# replays too.
+# replays headless and in the window.
 set -eu
 source "$(dirname "$0")/lib/common.sh" "$@"
 start_xvfb
@@ -93,4 +93,19 @@ cmp -s "$work/replayed.png" "$work/last.png" || fail "the replay's last screen i
 # as it was when the game began (empty: a scratch directory).
 replay_ends 3 "" "$kept"
 [ -z "$(ls "$work/game/replays")" ] && fail "the kept recording went"
+
+# Watched in the window at eight times the speed, the kept recording stands
+# on its last screen at its end, until Esc.
+{ cat "$kept"; printf 'screenshot %s\n' "$work/kept-end.png"; } >"$work/kept-end.rec"
+replay_ends 3 "" "$work/kept-end.rec"
+"$zandole" --replay "$kept" &
+program=$!
+find_window zandole
+xdotool key 8
+shows "$pictures" "$work/kept-end.png" || fail "the watched replay did not end on the game's screen"
+xdotool key Escape
+ends_within 10 || stop "Esc did not end the watched replay"
+status=0
+wait "$program" || status=$?
+[ "$status" -eq 0 ] || fail "the watched replay ended with $status, not 0"
 finish
