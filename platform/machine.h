@@ -125,7 +125,7 @@ struct MachineState {
   std::uint64_t timer_interrupts = 0;
   std::uint64_t halts = 0;         // halts so far: the moments input comes at
   std::uint64_t inputs_taken = 0;  // host inputs the program was handed
-  bool in_break = false;           // the host's Ctrl-C is being handled
+  bool answering_host = false;     // the program answers a quit or Ctrl-C
   InputListener input_listener;
 
   std::unordered_map<std::uint32_t, Service> services;  // by linear address

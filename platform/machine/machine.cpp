@@ -320,7 +320,7 @@ void Halt() {
   }
   ++m.halts;
   // Input while halted is the host's, also within a quit handler's own wait.
-  const bool in_break = std::exchange(m.in_break, false);
+  const bool answering = std::exchange(m.answering_host, false);
   if (m.front_end != nullptr) {
     if (m.config.time == TimeMode::Real) {
       IdleInRealTime(until);
@@ -331,7 +331,7 @@ void Halt() {
     // No front end (unit tests): time simply moves on to the next interrupt.
     AdvanceVirtualTime(until);
   }
-  m.in_break = in_break;
+  m.answering_host = answering;
   SafePoint();
 }
 
@@ -368,8 +368,28 @@ void SetFrontEnd(FrontEnd* front_end) { g_machine->front_end = front_end; }
 
 void SetQuitHandler(QuitHandler handler) { g_machine->quit_handler = std::move(handler); }
 
+namespace {
+
+// While the program answers a request of the host (to quit, Ctrl-C), what it
+// does (a key it puts in its own buffer, its own quit) is its own doing.
+class AnsweringHost {
+ public:
+  AnsweringHost() : was_(std::exchange(g_machine->answering_host, true)) {}
+  ~AnsweringHost() { g_machine->answering_host = was_; }
+  AnsweringHost(const AnsweringHost&) = delete;
+  AnsweringHost& operator=(const AnsweringHost&) = delete;
+
+ private:
+  bool was_;
+};
+
+}  // namespace
+
 bool HandOver(HostInput input) {
   MachineState& m = *g_machine;
+  if (m.answering_host) {
+    return true;
+  }
   input.at = Now();
   input.halt = m.halts;
   if (m.input_listener && !m.input_listener(input)) {
@@ -382,11 +402,10 @@ bool HandOver(HostInput input) {
 void SetInputListener(InputListener listener) { g_machine->input_listener = std::move(listener); }
 
 void RequestQuit(QuitReason reason, int status) {
-  // What a Ctrl-C handler asks for is the program's doing, not the host's.
-  if (!g_machine->in_break &&
-      !HandOver({.kind = HostInput::Kind::Quit, .a = reason == QuitReason::Signal, .b = status})) {
+  if (!HandOver({.kind = HostInput::Kind::Quit, .a = reason == QuitReason::Signal, .b = status})) {
     return;
   }
+  const AnsweringHost answering;
   if (g_machine->quit_handler) {
     g_machine->quit_handler(reason, status);
     return;
@@ -405,11 +424,9 @@ void RequestBreak() {
   if (!HandOver({.kind = HostInput::Kind::Break})) {
     return;
   }
-  MachineState& m = *g_machine;
-  const bool in_break = std::exchange(m.in_break, true);
+  const AnsweringHost answering;
   Regs regs{};
   Interrupt(kCtrlCVector, regs);
-  m.in_break = in_break;
 }
 
 void ErrorWrite(std::string_view text) { g_machine->errors.append(text); }

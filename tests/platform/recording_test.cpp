@@ -61,6 +61,8 @@ Outcome RunRecorded(std::string_view script_text) {
   auto script = pc::headless::ParseScript(script_text, "t.rec", error);
   EXPECT_TRUE(script) << error;
   if (!script) return run;
+  // Asked to quit, the program puts Esc into its own keyboard buffer.
+  pc::SetQuitHandler([](pc::QuitReason, int) { pc::PushKey(pc::kKeyEsc); });
   pc::RecordingHeader header;
   header.program = "watch";
   pc::Recorder recorder(header);
@@ -97,6 +99,16 @@ TEST(Recording, AReplayHandsOverTheSameInputAtTheSameMomentsAndEndsTheSame) {
   EXPECT_EQ(replayed.seen, original.seen);
   // A replay's recording is the recording again.
   EXPECT_EQ(replayed.recording, original.recording);
+}
+
+TEST(Recording, WhatTheProgramDoesWhenAskedToQuitIsNotTheHostsInput) {
+  const Outcome original = RunRecorded("wait 20\nquit close\n");
+  ASSERT_EQ(original.status, 0);
+  EXPECT_NE(original.recording.find("quit close\n"), std::string::npos);
+  EXPECT_EQ(original.recording.find("key 0x011B"), std::string::npos) << original.recording;
+  const Outcome replayed = RunRecorded(original.recording);
+  EXPECT_EQ(replayed.status, 0) << replayed.errors;
+  EXPECT_EQ(replayed.seen, original.seen);
 }
 
 TEST(Recording, AReplayOutOfStepStopsAndSaysWhere) {
