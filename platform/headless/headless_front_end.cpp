@@ -65,8 +65,16 @@ void HeadlessFrontEnd::Idle(Ticks until) {
   FlushConsole();
   if (waiting_ != nullptr && ContinueWait(until)) return;
   if (next_ == script_.commands.size()) {
-    std::fprintf(stderr, "%s: the script ended while the program was still running\n",
-                 script_.file.c_str());
+    // A recording cut short (its run was killed, or it was kept before the
+    // run ended) says where it stops.
+    if (std::ranges::any_of(script_.commands, [](const Command& c) { return c.op == Op::At; })) {
+      std::fprintf(stderr,
+                   "%s: the recording ends here, at moment %lld, with the program running\n",
+                   script_.file.c_str(), static_cast<long long>(Now()));
+    } else {
+      std::fprintf(stderr, "%s: the script ended while the program was still running\n",
+                   script_.file.c_str());
+    }
     throw ProgramExit{kExitScriptEnded};
   }
   if (const Command& next = script_.commands[next_]; next.op == Op::At) {
