@@ -93,6 +93,7 @@ cmp -s "$work/replayed.png" "$work/last.png" || fail "the replay's last screen i
 # as it was when the game began (empty: a scratch directory).
 replay_ends 3 "" "$kept"
 [ -z "$(ls "$work/game/replays")" ] && fail "the kept recording went"
+[ "$("$zandole" --replay --dir "$work/game")" = "$kept" ] || fail "--replay does not list $kept"
 
 # Watched in the window at eight times the speed, the kept recording stands
 # on its last screen at its end, until Esc.
