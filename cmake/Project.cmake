@@ -54,7 +54,10 @@ endfunction()
 function(vistrel_host_program name)
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,pc_host>")
-  target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+  # The sanitizers' runtime takes the place of the C++ library's allocation.
+  if(NOT VISTREL_SANITIZE)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
   add_dependencies(${name} ${VISTREL_HOST_MODULES})
 endfunction()
 
