@@ -1,8 +1,13 @@
 #include "engine/lzhuf.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -21,6 +26,19 @@ static_assert(kCopyBlock >= kLzMaxMatch);
 unsigned LastBelow(const std::array<std::uint16_t, kLzNodes + 1>& freq, unsigned from,
                    std::uint16_t k) {
   if (freq[from + 1] >= k) return from;  // the usual case
+#if defined(__SSE2__)
+  // Eight counts at a time, compared as signed numbers once their top bits are
+  // flipped: the first not below k ends the search. The galloping search
+  // covers the last few nodes, and all of them without SSE2.
+  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i limit = _mm_xor_si128(_mm_set1_epi16(static_cast<short>(k - 1)), bias);
+  for (unsigned at = from + 1; at + 8 <= freq.size(); at += 8) {
+    const __m128i counts =
+        _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(freq.data() + at)), bias);
+    const auto above = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi16(counts, limit)));
+    if (above != 0) return at + static_cast<unsigned>(std::countr_zero(above)) / 2 - 1;
+  }
+#endif
   unsigned lo = from + 1;
   unsigned hi = from + 2;
   unsigned step = 1;
