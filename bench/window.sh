@@ -2,8 +2,8 @@
 # Measures the window's figures under a private Xvfb and prints a table:
 # resident memory, CPU on still screens and while a card falls (10 s each),
 # exec to the first frame presented, key to the next frame presented, and
-# `ledgerly --report` against a plain program doing the same reading and
-# writing. A benchmark to run by hand, not a test:
+# `ledgerly --report` against plain C and C++ programs doing the same reading
+# and writing. A benchmark to run by hand, not a test:
 #
 #   bench/window.sh [BUILD_DIR] [RUNS]
 #
@@ -18,7 +18,7 @@ runs=${2:-10}
 zandole=$build/bin/zandole
 ledgerly=$build/bin/ledgerly
 fixture=$here/tests/calc/fixtures/household.ldg
-for tool in Xvfb xdotool cc; do
+for tool in Xvfb xdotool cc c++; do
   command -v $tool >/dev/null || { echo "$tool is missing" >&2; exit 1; }
 done
 
@@ -139,6 +139,24 @@ int main(int argc, char** argv) {
 }
 EOF
 cc -O2 -o "$work/plain" "$work/plain.c"
+# The same in C++, with the C++ library loaded as a C++ program's usually is.
+cat >"$work/plain_cxx.cpp" <<'EOF'
+#include <cstdio>
+#include <string>
+int main(int argc, char** argv) {
+  if (argc < 2) return 1;
+  const std::string name = argv[1];
+  char buffer[65536];
+  std::FILE* in = std::fopen(name.c_str(), "rb");
+  if (in == nullptr) return 1;
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+    std::fwrite(buffer, 1, n, stdout);
+  }
+  std::fclose(in);
+  return 0;
+}
+EOF
+c++ -O2 -o "$work/plain_cxx" "$work/plain_cxx.cpp"
 time_us() {  # time_us COMMAND...: wall time of one run in microseconds
   local t0 t1
   t0=$(now_ns)
@@ -148,6 +166,7 @@ time_us() {  # time_us COMMAND...: wall time of one run in microseconds
 }
 report_us=$(for _ in $(seq "$runs"); do time_us "$ledgerly" --report "$fixture"; done | median)
 plain_us=$(for _ in $(seq "$runs"); do time_us "$work/plain" "$fixture"; done | median)
+plain_cxx_us=$(for _ in $(seq "$runs"); do time_us "$work/plain_cxx" "$fixture"; done | median)
 
 printf '%-44s %12s\n' "figure" "measured"
 printf '%-44s %9s MB\n' "zandole window, resident memory" "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')"
@@ -161,3 +180,5 @@ printf '%-44s %9s ms\n' "key press to the changed frame presented" "$(ms "$key_u
 printf '%-44s %9s ms\n' "ledgerly --report" "$(awk -v u="$report_us" 'BEGIN { printf "%.1f", u / 1000 }')"
 printf '%-44s %9s ms\n' "a plain program doing the same I/O" "$(awk -v u="$plain_us" 'BEGIN { printf "%.1f", u / 1000 }')"
 printf '%-44s %10s x\n' "ledgerly --report against it" "$(awk -v a="$report_us" -v b="$plain_us" 'BEGIN { printf "%.2f", a / b }')"
+printf '%-44s %9s ms\n' "the same in C++" "$(awk -v u="$plain_cxx_us" 'BEGIN { printf "%.1f", u / 1000 }')"
+printf '%-44s %10s x\n' "ledgerly --report against that" "$(awk -v a="$report_us" -v b="$plain_cxx_us" 'BEGIN { printf "%.2f", a / b }')"

@@ -18,13 +18,13 @@ CategoryGroup& Group(GroupIndex group) { return g_categories.groups[group]; }
 void BuildCategoryGroups() {
   textui::StringList list = textui::CategoryText();
   for (CategoryGroup& group : g_categories.groups) {
-    const int entries = textui::ListCount(list) / kStringsPerCategory;
+    const std::vector<std::string_view> items = textui::ListItemViews(list);
+    const int entries = static_cast<int>(items.size()) / kStringsPerCategory;
     group.last = static_cast<std::int16_t>(entries - 1);
     group.entries.clear();
     for (int i = 0; i < entries; ++i) {
-      const int at = i * kStringsPerCategory;
-      group.entries.push_back({textui::ListItemView(list, at), textui::ListItemView(list, at + 1),
-                               textui::ListItemView(list, at + 2), kReal48Zero});
+      const auto at = static_cast<std::size_t>(i * kStringsPerCategory);
+      group.entries.push_back({items[at], items[at + 1], items[at + 2], kReal48Zero});
     }
     list = textui::NextList(list);
   }

@@ -228,13 +228,15 @@ std::optional<Real48> ParseReal48(std::string_view text) {
     denominator.ShiftLeft(-scale);
   }
   std::uint64_t quotient = 0;
+  // The divisor shifted to each quotient bit in turn, from the top one down.
+  BigNum step = denominator;
+  step.ShiftLeft(kSignificandBits + 2);
   for (int bit = kSignificandBits + 2; bit >= 0; --bit) {
-    BigNum step = denominator;
-    step.ShiftLeft(bit);
     if (Compare(numerator, step) >= 0) {
       numerator.Subtract(step);
       quotient |= std::uint64_t{1} << bit;
     }
+    step.ShiftRight(1);
   }
   return RoundExact(false, quotient, -scale, !numerator.IsZero());
 }

@@ -20,9 +20,8 @@ std::string ReportText() {
   textui::TextBuffer buffer;
   BuildDocument(buffer, DocumentForm::File);
   std::string text;
-  const textui::StringList lines = buffer.Lines();
-  for (int i = 0, n = textui::ListCount(lines); i < n; ++i) {
-    text += ReportFileLine(textui::ListItemView(lines, i));
+  for (const std::string_view line : textui::ListItemViews(buffer.Lines())) {
+    text += ReportFileLine(line);
   }
   return text;
 }

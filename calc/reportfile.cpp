@@ -28,11 +28,8 @@ std::uint16_t WriteReportLine(std::uint16_t handle, std::string_view line) {
 }
 
 std::uint16_t WriteReportLines(std::uint16_t handle, textui::StringList document) {
-  const int count = textui::ListCount(document);
-  for (int i = 0; i < count; ++i) {
-    if (const std::uint16_t result = WriteReportLine(handle, textui::ListItemView(document, i))) {
-      return result;
-    }
+  for (const std::string_view line : textui::ListItemViews(document)) {
+    if (const std::uint16_t result = WriteReportLine(handle, line)) return result;
   }
   return 0;
 }

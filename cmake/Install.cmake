@@ -6,11 +6,13 @@ set(vistrel_icon_sizes 16 32 48 64 128 256)
 
 install(TARGETS zandole RUNTIME DESTINATION ${VISTREL_GAME_BINDIR})
 install(TARGETS ledgerly RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Each program's own copy of the window module, where it looks:
+# Each program's own copy of the host modules, where it looks:
 # <bin>/../lib/<program>/ (literally lib, the program's private folder; the
 # game's bin is games, beside bin).
 foreach(program IN ITEMS zandole ledgerly)
-  install(FILES $<TARGET_FILE:window> DESTINATION lib/${program})
+  foreach(module IN LISTS VISTREL_HOST_MODULES)
+    install(FILES $<TARGET_FILE:${module}> DESTINATION lib/${program})
+  endforeach()
 endforeach()
 
 # The game's data files, where the installed game looks for them.

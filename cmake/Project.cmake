@@ -48,10 +48,17 @@ function(vistrel_test name dir)
 endfunction()
 
 # vistrel_host_program(NAME): a program linked with the host side, which
-# exports its symbols to the window module it loads and builds that module.
+# exports its symbols to the modules it loads and builds those modules. The
+# host side goes in whole, for what only a module uses; the C++ library goes
+# in statically, as loading it would take longer than the program's own start.
 function(vistrel_host_program name)
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
-  add_dependencies(${name} window)
+  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,pc_host>")
+  # The sanitizers' runtime takes the place of the C++ library's allocation.
+  if(NOT VISTREL_SANITIZE)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+  add_dependencies(${name} ${VISTREL_HOST_MODULES})
 endfunction()
 
 # vistrel_program(NAME LIB): the program built from main.cpp of this folder, on
@@ -74,7 +81,7 @@ function(vistrel_program name lib)
     COMMENT "Embedding the window icon of ${name}")
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp ${header})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}_icon)
-  target_link_libraries(${name} PRIVATE ${lib} pc_host)
+  target_link_libraries(${name} PRIVATE ${lib})
   vistrel_host_program(${name})
   vistrel_warnings(${name})
 endfunction()

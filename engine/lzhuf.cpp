@@ -1,8 +1,13 @@
 #include "engine/lzhuf.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -21,6 +26,19 @@ static_assert(kCopyBlock >= kLzMaxMatch);
 unsigned LastBelow(const std::array<std::uint16_t, kLzNodes + 1>& freq, unsigned from,
                    std::uint16_t k) {
   if (freq[from + 1] >= k) return from;  // the usual case
+#if defined(__SSE2__)
+  // Eight counts at a time, compared as signed numbers once their top bits are
+  // flipped: the first not below k ends the search. The galloping search
+  // covers the last few nodes, and all of them without SSE2.
+  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i limit = _mm_xor_si128(_mm_set1_epi16(static_cast<short>(k - 1)), bias);
+  for (unsigned at = from + 1; at + 8 <= freq.size(); at += 8) {
+    const __m128i counts =
+        _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(freq.data() + at)), bias);
+    const auto above = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi16(counts, limit)));
+    if (above != 0) return at + static_cast<unsigned>(std::countr_zero(above)) / 2 - 1;
+  }
+#endif
   unsigned lo = from + 1;
   unsigned hi = from + 2;
   unsigned step = 1;
@@ -116,12 +134,58 @@ class BitReader {
   unsigned count_ = 0;
 };
 
+// The first levels of the walk down the tree, looked up by the next bits:
+// where those bits lead, or the leaf they reach sooner. It holds while no
+// position it read a son from changes its son.
+class Shortcuts {
+ public:
+  static constexpr unsigned kBits = 3;
+
+  struct Step {
+    std::uint16_t node = 0;
+    std::uint8_t length = 0;
+  };
+
+  Step Lookup(const LzhufTree& t, std::uint64_t code) {
+    if (stale_) Build(t);
+    return steps_[code >> (64 - kBits)];
+  }
+  void Swapped(unsigned a, unsigned b) {
+    if (read_[a] || read_[b]) stale_ = true;
+  }
+  void Invalidate() { stale_ = true; }
+
+ private:
+  void Build(const LzhufTree& t) {
+    read_.fill(false);
+    read_[kLzRoot] = true;
+    for (unsigned prefix = 0; prefix < steps_.size(); ++prefix) {
+      unsigned node = t.son[kLzRoot];
+      unsigned length = 0;
+      while (node < kLzNodes && length < kBits) {
+        const unsigned child = node + ((prefix >> (kBits - 1 - length)) & 1);
+        read_[child] = true;
+        node = t.son[child];
+        ++length;
+      }
+      steps_[prefix] = {static_cast<std::uint16_t>(node), static_cast<std::uint8_t>(length)};
+    }
+    stale_ = false;
+  }
+
+  std::array<Step, 1u << kBits> steps_{};
+  std::array<bool, kLzNodes> read_{};
+  bool stale_ = true;
+};
+
 // No code is longer than 32 bits: a leaf at depth d needs a root count of at
 // least the (d + 2)th Fibonacci number, and the root count stays at most 2^15.
-std::uint16_t DecodeSymbol(const LzhufTree& t, BitReader& bits) {
+std::uint16_t DecodeSymbol(const LzhufTree& t, Shortcuts& shortcuts, BitReader& bits) {
   std::uint64_t code = bits.Peek();
-  unsigned length = 0;
-  unsigned node = t.son[kLzRoot];
+  const Shortcuts::Step first = shortcuts.Lookup(t, code);
+  unsigned length = first.length;
+  unsigned node = first.node;
+  code <<= length;
   while (node < kLzNodes) {
     node = t.son[node + static_cast<unsigned>(code >> 63)];
     code <<= 1;
@@ -156,7 +220,11 @@ void LzhufStartTree(LzhufTree& t) {
   t.prnt[kLzRoot] = 0;
 }
 
-void LzhufUpdate(LzhufTree& t, std::uint16_t symbol) {
+namespace {
+
+// The update, telling `swapped` the two positions of each exchange.
+template <typename Swapped>
+void Update(LzhufTree& t, std::uint16_t symbol, Swapped swapped) {
   if (t.freq[kLzRoot] == kLzMaxFreq) Reconstruct(t);
   unsigned node = t.prnt[symbol + kLzNodes];
   do {
@@ -174,10 +242,17 @@ void LzhufUpdate(LzhufTree& t, std::uint16_t symbol) {
       t.prnt[j] = static_cast<std::uint16_t>(node);
       if (j < kLzNodes) t.prnt[j + 1] = static_cast<std::uint16_t>(node);
       t.son[node] = static_cast<std::uint16_t>(j);
+      swapped(node, l);
       node = l;
     }
     node = t.prnt[node];
   } while (node != 0);
+}
+
+}  // namespace
+
+void LzhufUpdate(LzhufTree& t, std::uint16_t symbol) {
+  Update(t, symbol, [](unsigned, unsigned) {});
 }
 
 std::array<std::uint8_t, kLzRingSize> LzhufHistory() {
@@ -191,6 +266,7 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
   LzhufTree tree;
   LzhufStartTree(tree);
   BitReader bits(input);
+  Shortcuts shortcuts;
   const auto history = LzhufHistory();
 
   // The ring is never kept: a match is a plain backward reference into the
@@ -201,8 +277,9 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
   std::uint32_t threshold = 0;
 
   while (at < end) {
-    const std::uint16_t c = DecodeSymbol(tree, bits);
-    LzhufUpdate(tree, c);
+    const std::uint16_t c = DecodeSymbol(tree, shortcuts, bits);
+    if (tree.freq[kLzRoot] == kLzMaxFreq) shortcuts.Invalidate();  // rebuilt whole
+    Update(tree, c, [&shortcuts](unsigned a, unsigned b) { shortcuts.Swapped(a, b); });
     if (c < 256) {
       w[at++] = static_cast<std::uint8_t>(c);
     } else {

@@ -32,6 +32,14 @@ std::string_view ListItemView(StringList list, int n) {
   return {reinterpret_cast<const char*>(list.data() + at + 1), list[at]};
 }
 
+std::vector<std::string_view> ListItemViews(StringList list) {
+  std::vector<std::string_view> items;
+  for (std::size_t at = 0; EntryAt(list, at); at += 1u + list[at]) {
+    items.emplace_back(reinterpret_cast<const char*>(list.data() + at + 1), list[at]);
+  }
+  return items;
+}
+
 ShortStr ListItem(StringList list, int n) { return ShortStr{ListItemView(list, n)}; }
 
 std::uint16_t ListSize(StringList list) {

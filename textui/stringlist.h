@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "textui/strings.h"
 
@@ -27,6 +28,8 @@ std::uint16_t ListCount(StringList list);
 ShortStr ListItem(StringList list, int n);  // empty when there is no entry n
 // The bytes of entry n inside the list (empty when there is none).
 std::string_view ListItemView(StringList list, int n);
+// The bytes of every entry in order, for a walk through a long list.
+std::vector<std::string_view> ListItemViews(StringList list);
 std::uint16_t ListSize(StringList list);  // closing FFh included
 // The list that follows this one in a block of consecutive lists.
 StringList NextList(StringList list);

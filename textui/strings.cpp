@@ -23,8 +23,10 @@ ShortStr FillStr(char ch, int n) {
 
 ShortStr RemoveChar(std::string_view s, char ch) {
   ShortStr out;
-  for (char c : s) {
-    if (c != ch) out.Append(c);
+  for (std::size_t at = 0; at < s.size();) {
+    const std::size_t found = std::min(s.find(ch, at), s.size());
+    out.Append(s.substr(at, found - at));
+    at = found + 1;
   }
   return out;
 }

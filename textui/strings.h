@@ -3,6 +3,7 @@
 // by byte: a character is one byte of code page 437.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,10 +28,9 @@ class ShortStr {
     Append(text);
   }
   constexpr void Append(std::string_view text) {
-    for (char c : text) {
-      if (length_ == kShortStrCapacity) break;
-      chars_[length_++] = c;
-    }
+    const std::size_t n = std::min(text.size(), kShortStrCapacity - length_);
+    std::copy_n(text.begin(), n, chars_.begin() + static_cast<std::ptrdiff_t>(length_));
+    length_ = static_cast<std::uint8_t>(length_ + n);
   }
   constexpr void Append(char c) { Append(std::string_view{&c, 1}); }
 

@@ -129,6 +129,8 @@ void BiosTeletype(std::string_view text) {
   const auto rows = static_cast<std::uint8_t>(screen.rows);
   std::uint8_t col = Bda(kBdaCursorPos);
   std::uint8_t row = Bda(kBdaCursorPos + 1);
+  // The text pages are plain memory, outside the EGA window.
+  const std::span<std::uint8_t> cells = Memory(FarPtr{seg, 0}, std::size_t{columns} * rows * 2);
   for (const char c : text) {
     switch (c) {
       case '\r':
@@ -145,8 +147,11 @@ void BiosTeletype(std::string_view text) {
       case '\a':
         break;
       default:
-        Poke(seg, static_cast<std::uint16_t>((row * columns + col) * 2),
-             static_cast<std::uint8_t>(c));
+        if (const std::size_t at = (row * columns + col) * 2u; at < cells.size()) {
+          cells[at] = static_cast<std::uint8_t>(c);
+        } else {  // a cursor a program put past the screen
+          Poke(seg, static_cast<std::uint16_t>(at), static_cast<std::uint8_t>(c));
+        }
         if (++col >= columns) {
           col = 0;
           ++row;

@@ -7,7 +7,7 @@
 
 #include "platform/headless/text_screen.h"
 #include "platform/host/console_out.h"
-#include "platform/host/png_writer.h"
+#include "platform/host/modules.h"
 #include "platform/host/recording.h"
 #include "platform/host/video_out.h"
 #include "platform/mouse.h"
@@ -178,11 +178,15 @@ void HeadlessFrontEnd::Run(const Command& command) {
     case Op::Up:
       SetMouseButtons(static_cast<std::uint16_t>(Machine().mouse.buttons & ~command.button));
       break;
-    case Op::Screenshot:
-      if (!WritePng(command.text, RenderVideo())) {
+    case Op::Screenshot: {
+      std::string error;
+      const MediaModule* const media = Media(error);
+      if (media == nullptr) Fail(command, "screenshot: " + error, false);
+      if (!media->write_png(command.text, RenderVideo())) {
         Fail(command, "screenshot: cannot write " + command.text, false);
       }
       break;
+    }
     case Op::Dump: {
       std::string error;
       if (!WriteDump(command.text, error)) Fail(command, "dump: " + error, false);

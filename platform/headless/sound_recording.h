@@ -7,19 +7,20 @@
 
 #include "platform/audio/sound_renderer.h"
 #include "platform/headless/wav_writer.h"
+#include "platform/host/modules.h"
 #include "platform/machine.h"
 
 namespace pc::headless {
 
-class SoundRecording {
+class SoundRecording final : public SoundRecorder {
  public:
   explicit SoundRecording(const std::string& path);
-  bool Ok() const { return wav_.Ok(); }
+  bool Ok() const override { return wav_.Ok(); }
 
   // For pc::SetSoundListener: renders up to the event's time, then applies it.
-  void OnSound(const SoundEvent& event);
+  void OnSound(const SoundEvent& event) override;
   // Renders the rest of the run up to `end` and completes the file.
-  bool Finish(Ticks end);
+  bool Finish(Ticks end) override;
 
  private:
   void RenderUntil(Ticks t);

@@ -303,15 +303,6 @@ std::string DrawInto(int fd, const Chart& chart, ChartFormat format) {
   return status == CAIRO_STATUS_SUCCESS ? std::string{} : Reason(status);
 }
 
-class CairoPlotter final : public Plotter {
- public:
-  bool Plot(const Chart& chart, ChartFormat format, std::string_view path,
-            std::string& error) override {
-    return DrawChart(chart, format, std::string(path), error);
-  }
-};
-CairoPlotter g_cairo_plotter;
-
 }  // namespace
 
 bool DrawChart(const Chart& chart, ChartFormat format, const std::string& path,
@@ -344,7 +335,5 @@ bool DrawChart(const Chart& chart, ChartFormat format, const std::string& path,
   }
   return true;
 }
-
-void ConnectHostPlotter() { ConnectPlotter(&g_cairo_plotter); }
 
 }  // namespace pc

@@ -15,7 +15,4 @@ inline constexpr int kChartHeight = 540;
 // place of `path` when it is complete; false with the reason in `error`.
 bool DrawChart(const Chart& chart, ChartFormat format, const std::string& path, std::string& error);
 
-// Connects the host's plotter to the stand-in PC.
-void ConnectHostPlotter();
-
 }  // namespace pc

@@ -18,9 +18,8 @@
 #include "platform/dos/unique_fd.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/script.h"
-#include "platform/headless/sound_recording.h"
-#include "platform/host/chart_plotter.h"
 #include "platform/host/console_out.h"
+#include "platform/host/modules.h"
 #include "platform/host/printer.h"
 #include "platform/host/recording.h"
 #include "platform/host/replay_front_end.h"
@@ -29,7 +28,6 @@
 #include "platform/host/window_loader.h"
 #include "platform/program.h"
 #include "platform/program/command_line.h"
-#include "platform/terminal/terminal_front_end.h"
 
 namespace pc {
 namespace {
@@ -257,9 +255,15 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
       script = headless::Script{"(no script)", {}};
     }
   }
-  std::unique_ptr<headless::SoundRecording> recording;
+  SetModuleProgram(std::string(info.name));
+  std::unique_ptr<SoundRecorder> recording;
   if (options.wav) {
-    recording = std::make_unique<headless::SoundRecording>(*options.wav);
+    const MediaModule* const media = Media(error);
+    if (media == nullptr) {
+      Report(info, "cannot record the sound: " + error);
+      return kExitHostFailure;
+    }
+    recording = media->record(*options.wav);
     if (!recording->Ok()) {
       Report(info, "cannot write " + *options.wav);
       return kExitHostFailure;
@@ -352,7 +356,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
                                               .icon_png = info.icon_png,
                                               .started_in = started_in});
   } else {
-    front_end = std::make_unique<terminal::TerminalFrontEnd>(std::string(info.name));
+    front_end = std::make_unique<TerminalLoader>(std::string(info.name));
   }
   if (options.replay && !headless) {
     front_end = std::make_unique<ReplayFrontEnd>(std::move(front_end), std::move(*script));

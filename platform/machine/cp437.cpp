@@ -138,17 +138,33 @@ std::string Utf8ToCp437(std::string_view text) {
 }
 
 std::string ConsoleTextConverter::Convert(std::string_view dos_text) {
+  // ASCII text and line feeds come through as they are; they are most of what
+  // a program writes, so they go over in runs.
+  const auto unchanged = [](char c) {
+    const auto code = static_cast<std::uint8_t>(c);
+    return (code >= 0x20 && code < kDelete) || c == '\n';
+  };
   std::string out;
   out.reserve(dos_text.size() + 1);
-  for (const char c : dos_text) {
+  for (std::size_t i = 0; i < dos_text.size();) {
+    const char c = dos_text[i];
     if (pending_cr_) {
       pending_cr_ = false;
       if (c == '\n') {
         out.push_back('\n');
+        ++i;
         continue;
       }
       out.push_back('\r');
     }
+    if (unchanged(c)) {
+      std::size_t end = i + 1;
+      while (end < dos_text.size() && unchanged(dos_text[end])) ++end;
+      out.append(dos_text.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    ++i;
     if (c == '\r') {
       pending_cr_ = true;
       continue;

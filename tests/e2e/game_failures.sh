@@ -9,9 +9,9 @@ source "$(dirname "$0")/lib/common.sh" "$@"
 scripts="$source_dir/tests/e2e"
 
 # An installed layout of our own, whose data directory holds only what a
-# case leaves there: bin/zandole beside share/games/zandole.
+# case leaves there: bin/zandole, with its modules, beside share/games/zandole.
 mkdir -p "$work/bin" "$work/share/games/zandole"
-cp "$zandole" "$work/bin/zandole"
+cp "$zandole" "$(dirname "$zandole")"/*.so "$work/bin/"
 data="$build/share/games/zandole"
 library="$data/ZNDLGFX.LIB"
 

@@ -178,6 +178,9 @@ TEST(LzhufRoundTrip, GeneratedDataComesBackWhole) {
   std::mt19937 rng(3);
   Bytes noise(20000);
   for (auto& b : noise) b = static_cast<std::uint8_t>(rng());
+  // As many symbols as bytes: the tree is rebuilt every 32,768 of them.
+  Bytes long_noise(120000);
+  for (auto& b : long_noise) b = static_cast<std::uint8_t>(rng());
   struct Case {
     const char* what;
     Bytes data;
@@ -188,6 +191,7 @@ TEST(LzhufRoundTrip, GeneratedDataComesBackWhole) {
       {"spaces, matched against the ring's first contents", Bytes(3000, ' ')},
       {"zeros", Bytes(5000, 0)},
       {"noise", noise},
+      {"noise through several rebuilds of the tree", long_noise},
       {"mixed, a whole segment", slibtest::MixedData(0xFFFF, 9)},
   };
   for (const Case& c : cases) {

@@ -65,6 +65,8 @@ TEST(ConsoleText, TurnsDosLineEndsIntoHostOnesAcrossPieces) {
   EXPECT_EQ(converter.Convert("end\r"), "end");
   EXPECT_EQ(converter.Finish(), "\r");
   EXPECT_EQ(converter.Finish(), "");
+  // Controls and DEL pass as they are between the runs of plain text.
+  EXPECT_EQ(converter.Convert("a\tb\x7F\x01c\x1B[\xB3\n"), "a\tb\x7F\x01c\x1B[│\n");
 }
 
 }  // namespace

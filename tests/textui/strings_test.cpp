@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "textui/stringlist.h"
 
@@ -84,6 +85,7 @@ TEST(StringList, CountItemsAndSize) {
   EXPECT_EQ(ListItem(kList, -1), "");
   EXPECT_EQ(ListSize(kList), 1 + 4 + 1 + 6);
   EXPECT_EQ(kList.back(), kListEnd);
+  EXPECT_EQ(ListItemViews(kList), (std::vector<std::string_view>{"one", "", "three"}));
 }
 
 TEST(StringList, ConsecutiveListsAndDamagedBytes) {
@@ -96,7 +98,9 @@ TEST(StringList, ConsecutiveListsAndDamagedBytes) {
   EXPECT_EQ(ListCount(cut), 1);
   EXPECT_EQ(ListItem(cut, 1), "");
   EXPECT_EQ(ListSize(cut), 3);
+  EXPECT_EQ(ListItemViews(cut), std::vector<std::string_view>{"a"});
   EXPECT_EQ(ListCount(StringList{}), 0);
+  EXPECT_TRUE(ListItemViews(StringList{}).empty());
 }
 
 }  // namespace
