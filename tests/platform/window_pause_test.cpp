@@ -52,12 +52,14 @@ class WindowPause : public testing::Test {
     pc::SetFrontEnd(&window);
     window.Idle(pc::Now());  // opens the window
     pause();
+    // Taken before the thread starts, so that a busy machine cannot put the
+    // resume closer than kHeld to it.
+    const auto wall_before = std::chrono::steady_clock::now();
     std::thread later([&resume] {
       std::this_thread::sleep_for(kHeld);
       resume();
     });
     const pc::Ticks before = pc::Now();
-    const auto wall_before = std::chrono::steady_clock::now();
     window.Idle(before + pc::MillisecondsToTicks(5000));
     later.join();
     EXPECT_GE(std::chrono::steady_clock::now() - wall_before, kHeld);
