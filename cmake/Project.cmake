@@ -50,6 +50,9 @@ endfunction()
 # vistrel_host_program(NAME): a program linked with the host side, which
 # exports its symbols to the window module it loads and builds that module.
 function(vistrel_host_program name)
+  if(EMSCRIPTEN)
+    return()
+  endif()
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   add_dependencies(${name} window)
 endfunction()

@@ -1,0 +1,59 @@
+// The browser front end: the PC's picture on the page's canvas, its sound
+// through Web Audio, keys and the mouse from the page. The program's halt
+// gives the page the browser until input comes or the next timer interrupt is
+// due.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/audio/sound_renderer.h"
+#include "platform/host/present_pacer.h"
+#include "platform/machine.h"
+#include "platform/sdl/button_hold.h"
+#include "platform/web/page.h"
+
+namespace pc::web {
+
+// The picture's 0xRRGGBB pixels as the canvas takes them: R, G, B, A bytes.
+void ToRgba(const std::vector<std::uint32_t>& pixels, std::vector<std::uint8_t>& rgba);
+
+// Where a point of the picture (0..1 from its top left) is for the mouse
+// driver, whose screen is 640 x 200 in every mode the programs use.
+struct DriverPoint {
+  int x = 0;
+  int y = 0;
+};
+DriverPoint DriverPointAt(double x, double y);
+
+class WebFrontEnd final : public FrontEnd {
+ public:
+  WebFrontEnd();
+  ~WebFrontEnd() override;
+  WebFrontEnd(const WebFrontEnd&) = delete;
+  WebFrontEnd& operator=(const WebFrontEnd&) = delete;
+
+  void Idle(Ticks until) override;
+  void Refresh() override;
+
+ private:
+  void Present(bool force);
+  void HandleEvent(const PageEvent& event);
+  void FeedAudio();
+  bool Still(Ticks now) const;
+
+  PresentPacer pacer_;
+  std::uint64_t shown_fingerprint_ = 0;
+  bool shown_any_ = false;
+  bool input_ = false;  // an event came since the screen was last looked at
+  bool pointer_shown_ = false;
+  std::vector<std::uint8_t> rgba_;
+  sdl::ButtonHold buttons_;
+  audio::SoundRenderer renderer_;
+  std::vector<std::int16_t> samples_;
+  bool sound_waiting_ = false;  // events came since the last samples were made
+  bool sounding_ = false;       // the latest samples were not all silent
+  Ticks last_save_ = 0;
+};
+
+}  // namespace pc::web
