@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# tools/web.sh BUILD-DIR: builds the site for web browsers into BUILD-DIR/site
-# with Debian's emscripten. The FM chip's emulator comes from Debian's adplug
-# source package, fetched once into BUILD-DIR; the game's data files from the
-# native build in build/.
+# tools/web.sh BUILD-DIR [NATIVE-BUILD-DIR]: builds the site for web browsers
+# into BUILD-DIR/site with Debian's emscripten. The FM chip's emulator comes
+# from Debian's adplug source package, fetched once into BUILD-DIR; the game's
+# data files from the native build (build/ unless named).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=$1
-native="$here/build"
+native=${2:-$here/build}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
@@ -34,9 +34,10 @@ if [ ! -f "$native/build.ninja" ]; then
   cmake -S "$here" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$native" --target game_data >/dev/null
-data=$(find "$native/share/games" -maxdepth 1 -mindepth 1 -type d -name zandole | head -n 1)
+data=$(cd "$native/share/games/zandole" && pwd)
 
-if [ ! -f "$out/build.ninja" ]; then
+if [ ! -f "$out/build.ninja" ] ||
+   ! grep -qxF "VISTREL_WEB_GAME_DATA:PATH=$data" "$out/CMakeCache.txt"; then
   emcmake cmake -S "$here" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DVISTREL_WARNINGS_AS_ERRORS=ON -DVISTREL_ADPLUG_SOURCE="$adplug" \
     -DVISTREL_WEB_GAME_DATA="$data" >/dev/null
