@@ -72,7 +72,7 @@ void WebFrontEnd::Present(bool force) {
     pacer_.Looked(now);
     return;
   }
-  const Frame frame = RenderVideo();
+  const Frame frame = RenderVideo({.cursor = true});
   ToRgba(frame.pixels, rgba_);
   PagePresent(rgba_, frame.width, frame.height);
   shown_fingerprint_ = fingerprint;
