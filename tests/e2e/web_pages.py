@@ -1,8 +1,10 @@
 """The site's pages in headless Chromium, against the headless front end.
 
-web_pages.py SITE SHOTS: SHOTS holds the headless runs' screenshots
-(zandole/*.png, ledgerly/*.png) of the moments the pages are taken to; each
-key is pressed once the page shows the picture the headless run showed then.
+web_pages.py SITE WORK: WORK holds the headless runs' screenshots
+(zandole/*.png, ledgerly/*.png) of the moments the pages are taken to, and
+the headless calculator's printout (ledgerly/printed.prn); each key is pressed
+once the page shows the picture the headless run showed then. The page's
+downloads go to WORK/downloads.
 """
 
 import os
@@ -34,9 +36,21 @@ def shows(page, shot, what, keep=lambda x, y: True):
     time.sleep(SETTLE)
 
 
+# Counts the blocks of sound the page hands to Web Audio that are not silent.
+COUNT_SOUND = """(() => {
+    window.soundBlocks = 0;
+    const play = VistrelWeb.play;
+    VistrelWeb.play = (samples, rate, at) => {
+      if (samples.some(s => s !== 0)) window.soundBlocks++;
+      return play(samples, rate, at);
+    };
+})()"""
+
+
 def zandole(page, url):
     page.open(url + "zandole.html")
     shows(page, "zandole/title.png", "the title")
+    page.evaluate(COUNT_SOUND)
     for key, shot, what in (("Space", "notice.png", "the notice"),
                             ("Space", "empty.png", "the empty playing screen"),
                             ("F4", "question.png", "the question for the type of game"),
@@ -46,6 +60,18 @@ def zandole(page, url):
     page.press("Enter")
     shows(page, "zandole/playing.png", "the playing screen beside the well",
           lambda x, y: x not in WELL)
+    page.wait_for("window.soundBlocks > 0", "the game's sound on Web Audio", 10)
+
+
+def wait_for_file(path, seconds=10):
+    """The bytes of a download once it is complete; None if it does not come."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
+            with open(path, "rb") as f:
+                return f.read()
+        time.sleep(0.1)
+    return None
 
 
 STORED = ("(() => { try { return Array.from(Module.FS.readFile('/home/web/ledgerly/HOUSE.LDG')); }"
@@ -59,6 +85,21 @@ def ledgerly(page, url):
     shows(page, "ledgerly/notice.png", "the notice")
     page.press("Space")
     shows(page, "ledgerly/menu.png", "the menu")
+    for key, shot, what in (("n", "analysis.png", "the analysis"),
+                            ("F5", "where.png", "the question where to print"),
+                            ("p", "ready.png", "the printer prompt"),
+                            ("o", "printed.png", "the analysis once printed")):
+        page.press(key)
+        shows(page, "ledgerly/" + shot, what)
+    printout = wait_for_file(os.path.join(shots, "downloads", "printout.txt"))
+    with open(os.path.join(shots, "ledgerly", "printed.prn"), "rb") as f:
+        wanted = f.read().decode("cp437")
+    if printout is None:
+        failures.append("ledgerly: the printout was not downloaded")
+    elif printout.decode("utf-8") != wanted:
+        failures.append("ledgerly: the printout differs from the headless run's")
+    page.press("Esc")
+    time.sleep(1)
     page.press("F4")
     time.sleep(1)
     page.press("Tab")
@@ -79,13 +120,36 @@ def ledgerly(page, url):
         raise Lost("HOUSE.LDG is not in the browser's storage after a reload")
     page.wait_for("Array.from(document.getElementById('files').options, o => o.value)"
                   ".includes('HOUSE.LDG')", "HOUSE.LDG in the list of files to download", 10)
+    page.evaluate("document.getElementById('files').value = 'HOUSE.LDG';"
+                  "document.getElementById('download').click()")
+    if wait_for_file(os.path.join(shots, "downloads", "HOUSE.LDG")) != bytes(saved):
+        failures.append("ledgerly: the downloaded HOUSE.LDG differs from the one saved")
+    # A file from the user's disk comes under its DOS name.
+    upload = os.path.join(shots, "mine.ldg")
+    with open(os.path.join(shots, "ledgerly", "HOUSE.LDG"), "rb") as source, \
+            open(upload, "wb") as target:
+        wanted = source.read()
+        target.write(wanted)
+    page.choose_file("#upload-file", upload)
+    uploaded = STORED.replace("HOUSE.LDG", "MINE.LDG")
+    page.wait_for(uploaded + " !== null", "the uploaded MINE.LDG among the page's files", 10)
+    if bytes(page.evaluate(uploaded)) != wanted:
+        failures.append("ledgerly: the uploaded MINE.LDG differs from the file chosen")
     shows(page, "ledgerly/opening.png", "the opening screen after the reload")
+    page.press("Space")
+    shows(page, "ledgerly/notice.png", "the notice after the reload")
+    page.press("Space")
+    shows(page, "ledgerly/menu.png", "the menu after the reload")
+    page.press("q")
+    time.sleep(1)
+    page.press("y")
+    page.wait_for("document.body.dataset.ended === '0'", "ledgerly to end with status 0", 10)
 
 
 def main():
     site = browser.Site(site_dir)
     try:
-        page = browser.Browser()
+        page = browser.Browser(downloads=os.path.join(shots, "downloads"))
     except browser.Failure as failure:
         site.close()
         print("FAIL:", failure)

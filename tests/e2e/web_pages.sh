@@ -2,8 +2,9 @@
 # The site in headless Chromium (tests/e2e/web_pages.py): zandole's title and
 # its prompt for the type of game over the playing screen, pixel for pixel as
 # the headless front end shows them, then the playing screen; ledgerly's menu,
-# and a data file it saves that is still in the browser's storage after a
-# reload. The site is the one ./test builds (tools/web.sh), or $VISTREL_WEB_SITE.
+# its analysis printed into a download that holds what the headless run
+# printed, and a data file it saves that is still in the browser's storage
+# after a reload, where the page then lists it for download. The site is the one ./test builds (tools/web.sh), or $VISTREL_WEB_SITE.
 set -u
 source "$(dirname "$0")/lib/common.sh" "$@"
 site=${VISTREL_WEB_SITE:-$source_dir/build-web/site}
@@ -13,6 +14,6 @@ if [ ! -f "$site/zandole.html" ] || ! command -v chromium >/dev/null; then
 fi
 scripts="$source_dir/tests/e2e/web_pages"
 headless_ends 3 -C "$work/zandole" "$zandole" "$scripts/zandole.script" --dir "$work/zandole/game"
-headless_ends 3 -C "$work/ledgerly" "$ledgerly" "$scripts/ledgerly.script"
+headless_ends 3 -C "$work/ledgerly" "$ledgerly" "$scripts/ledgerly.script" --printer printed.prn
 /usr/bin/python3 "$source_dir/tests/e2e/web_pages.py" "$site" "$work" || fail "the pages"
 finish

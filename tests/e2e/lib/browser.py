@@ -34,6 +34,7 @@ KEYS = {
     "Tab": ("Tab", "Tab", 9),
     "Esc": ("Escape", "Escape", 27),
     "F4": ("F4", "F4", 115),
+    "F5": ("F5", "F5", 116),
     "Down": ("ArrowDown", "ArrowDown", 40),
     "Up": ("ArrowUp", "ArrowUp", 38),
 }
@@ -63,7 +64,9 @@ class Site:
 
 
 class Browser:
-    def __init__(self):
+    """Headless Chromium with one page; downloads go to the directory `downloads`."""
+
+    def __init__(self, downloads=None):
         self.profile = tempfile.mkdtemp(prefix="vistrel-chromium-")
         flags = CHROMIUM_FLAGS + ["--user-data-dir=" + self.profile]
         if os.geteuid() == 0:
@@ -97,6 +100,9 @@ class Browser:
                                                   suppress_origin=True)
         self.call("Page.enable")
         self.call("Runtime.enable")
+        if downloads is not None:
+            os.makedirs(downloads, exist_ok=True)
+            self.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
 
     def call(self, method, **params):
         self.next_id += 1
@@ -143,6 +149,8 @@ class Browser:
         """A key as a person presses it: down, the character, up."""
         if name in KEYS:
             key, code, vk = KEYS[name]
+        elif len(name) != 1 or not name.isalnum():
+            raise Failure("no key " + name + " in browser.KEYS")
         else:
             key, code, vk = name, ("Digit" + name if name.isdigit() else "Key" + name.upper()), ord(name.upper())
         shift = 8 if len(key) == 1 and key.isupper() else 0  # the protocol's Shift bit
@@ -153,6 +161,12 @@ class Browser:
         self.call("Input.dispatchKeyEvent", **down)
         self.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
                   windowsVirtualKeyCode=vk, modifiers=shift)
+
+    def choose_file(self, selector, path):
+        """Gives the file input `selector` the file at `path`, as a person choosing it."""
+        root = self.call("DOM.getDocument")["root"]["nodeId"]
+        node = self.call("DOM.querySelector", nodeId=root, selector=selector)["nodeId"]
+        self.call("DOM.setFileInputFiles", files=[path], nodeId=node)
 
     def frames(self):
         return int(self.evaluate("Number(document.getElementById('screen').dataset.frames || 0)"))
