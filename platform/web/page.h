@@ -12,7 +12,18 @@
 namespace pc::web {
 
 struct PageEvent {
-  enum class Kind : std::uint8_t { KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, Wheel };
+  // Hidden and Shown: the page was put aside (another tab, a minimised
+  // window) and came back.
+  enum class Kind : std::uint8_t {
+    KeyDown,
+    KeyUp,
+    MouseMove,
+    ButtonDown,
+    ButtonUp,
+    Wheel,
+    Hidden,
+    Shown
+  };
   Kind kind = Kind::KeyDown;
   std::string code;     // KeyboardEvent.code
   std::string key;      // KeyboardEvent.key, UTF-8

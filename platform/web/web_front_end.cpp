@@ -21,6 +21,8 @@ constexpr std::size_t kAudioBlock = 1024;
 constexpr int kSoundingWaitMs = 20;
 // The browser's storage is written at most this often while the program runs.
 constexpr Ticks kSavePeriod = kTimerClockHz;
+// A page put aside looks for its return this often.
+constexpr int kHiddenWaitMs = 1000;
 constexpr int kDriverWidth = 640;
 constexpr int kDriverHeight = 200;
 
@@ -140,7 +142,29 @@ void WebFrontEnd::HandleEvent(const PageEvent& event) {
     case PageEvent::Kind::Wheel:
       TurnWheel(event.notches);
       break;
+    case PageEvent::Kind::Hidden:
+      hidden_ = true;
+      break;
+    case PageEvent::Kind::Shown:
+      hidden_ = false;
+      break;
   }
+}
+
+void WebFrontEnd::TakeEvents() {
+  while (const std::optional<PageEvent> event = PageNextEvent()) {
+    HandleEvent(*event);
+  }
+}
+
+void WebFrontEnd::HoldWhileHidden() {
+  if (!hidden_) return;
+  HoldClock(true);
+  while (hidden_) {
+    PageWait(kHiddenWaitMs);
+    TakeEvents();
+  }
+  HoldClock(false);
 }
 
 void WebFrontEnd::Idle(Ticks until) {
@@ -169,9 +193,8 @@ void WebFrontEnd::Idle(Ticks until) {
   int wait_ms = PresentPacer::WaitMs(Now(), until);
   if (sounding_) wait_ms = std::min(wait_ms, kSoundingWaitMs);
   PageWait(wait_ms);
-  while (const std::optional<PageEvent> event = PageNextEvent()) {
-    HandleEvent(*event);
-  }
+  TakeEvents();
+  HoldWhileHidden();
   reads = Machine().mouse.button_reads;
   SetMouseButtons(buttons_.Buttons(Now(), reads));
 }

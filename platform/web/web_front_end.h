@@ -39,6 +39,9 @@ class WebFrontEnd final : public FrontEnd {
  private:
   void Present(bool force);
   void HandleEvent(const PageEvent& event);
+  void TakeEvents();
+  // Holds the program and its clock while the page is put aside.
+  void HoldWhileHidden();
   void FeedAudio();
   bool Still(Ticks now) const;
 
@@ -47,6 +50,7 @@ class WebFrontEnd final : public FrontEnd {
   bool shown_any_ = false;
   bool input_ = false;  // an event came since the screen was last looked at
   bool pointer_shown_ = false;
+  bool hidden_ = false;
   std::vector<std::uint8_t> rgba_;
   sdl::ButtonHold buttons_;
   audio::SoundRenderer renderer_;

@@ -47,6 +47,13 @@ COUNT_SOUND = """(() => {
 })()"""
 
 
+# The page put aside or back, as the browser tells it.
+VISIBILITY = """(() => {
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => '%s'});
+    document.dispatchEvent(new Event('visibilitychange'));
+})()"""
+
+
 def zandole(page, url):
     page.open(url + "zandole.html")
     shows(page, "zandole/title.png", "the title")
@@ -61,6 +68,20 @@ def zandole(page, url):
     shows(page, "zandole/playing.png", "the playing screen beside the well",
           lambda x, y: x not in WELL)
     page.wait_for("window.soundBlocks > 0", "the game's sound on Web Audio", 10)
+    # A page put aside holds the game: the card stops falling, and falls on
+    # once the page is back.
+    page.evaluate(VISIBILITY % "hidden")
+    time.sleep(0.5)
+    held = page.picture()
+    time.sleep(2)
+    if browser.differences(page.picture(), held) != 0:
+        failures.append("zandole: the game went on while the page was hidden")
+    page.evaluate(VISIBILITY % "visible")
+    deadline = time.time() + 10
+    while browser.differences(page.picture(), held) == 0:
+        if time.time() > deadline:
+            raise Lost("the game did not go on once the page was shown again")
+        time.sleep(0.1)
 
 
 def wait_for_file(path, seconds=10):

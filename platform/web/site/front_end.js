@@ -5,7 +5,9 @@
 
 const VistrelWeb = (function () {
   const MODIFIER = { Shift: 1, Control: 2, Alt: 4, AltGraph: 8, NumLock: 16, CapsLock: 32 };
-  const EVENT = { keyDown: 0, keyUp: 1, move: 2, buttonDown: 3, buttonUp: 4, wheel: 5 };
+  const EVENT = {
+    keyDown: 0, keyUp: 1, move: 2, buttonDown: 3, buttonUp: 4, wheel: 5, hidden: 6, shown: 7,
+  };
   // The browser's mouse buttons as the driver's button bits.
   const BUTTON_BITS = [1, 4, 2];
   // Web Audio plays this far behind the program, so that blocks arrive in time.
@@ -159,10 +161,11 @@ const VistrelWeb = (function () {
         printErr: function (text) { console.error(text); },
         onRuntimeInitialized: function () { running = true; canvas.focus(); },
       };
+      // A page put aside holds the program, as a window without the focus does.
       document.addEventListener('visibilitychange', function () {
-        if (document.visibilityState === 'hidden' && Module.vistrelSaveStorage) {
-          Module.vistrelSaveStorage();
-        }
+        const hidden = document.visibilityState === 'hidden';
+        if (hidden && Module.vistrelSaveStorage) Module.vistrelSaveStorage();
+        if (running) push({ kind: hidden ? EVENT.hidden : EVENT.shown });
       });
       const script = document.createElement('script');
       script.src = program + '.js';
