@@ -2,7 +2,8 @@
 
 web_pages.py SITE WORK: WORK holds the headless runs' screenshots
 (zandole/*.png, ledgerly/*.png) of the moments the pages are taken to, and
-the headless calculator's printout (ledgerly/printed.prn); each key is pressed
+the headless calculator's printout and report file (ledgerly/printed.prn,
+ledgerly/LEDGERLY.RPT); each key is pressed
 once the page shows the picture the headless run showed then. The page's
 downloads go to WORK/downloads.
 """
@@ -119,6 +120,16 @@ def ledgerly(page, url):
         failures.append("ledgerly: the printout was not downloaded")
     elif printout.decode("utf-8") != wanted:
         failures.append("ledgerly: the printout differs from the headless run's")
+    # The report file comes as a download once written.
+    page.press("F5")
+    shows(page, "ledgerly/where.png", "the question where to print, again")
+    page.press("d")
+    time.sleep(1)
+    page.press("Alt-s")
+    shows(page, "ledgerly/reported.png", "the analysis once written to a file")
+    with open(os.path.join(shots, "ledgerly", "LEDGERLY.RPT"), "rb") as f:
+        if wait_for_file(os.path.join(shots, "downloads", "LEDGERLY.RPT")) != f.read():
+            failures.append("ledgerly: the downloaded LEDGERLY.RPT differs from the headless one")
     page.press("Esc")
     time.sleep(1)
     page.press("F4")

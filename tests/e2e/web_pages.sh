@@ -2,8 +2,8 @@
 # The site in headless Chromium (tests/e2e/web_pages.py): zandole's title and
 # its prompt for the type of game over the playing screen, pixel for pixel as
 # the headless front end shows them, then the playing screen; ledgerly's menu,
-# its analysis printed into a download that holds what the headless run
-# printed, and a data file it saves that is still in the browser's storage
+# its analysis printed and written to a report file, each a download that
+# holds what the headless run printed and wrote, and a data file it saves that is still in the browser's storage
 # after a reload, where the page then lists it for download. The site is the one ./test builds (tools/web.sh), or $VISTREL_WEB_SITE.
 set -u
 source "$(dirname "$0")/lib/common.sh" "$@"

@@ -126,9 +126,13 @@ const VistrelWeb = (function () {
     upload.addEventListener('click', function () { input.click(); });
     input.addEventListener('change', async function () {
       for (const file of input.files) {
-        // DOS names: the program sees them without regard to case.
-        const bytes = new Uint8Array(await file.arrayBuffer());
-        Module.FS.writeFile(directory() + '/' + file.name.toUpperCase(), bytes);
+        // A plain name in the program's directory, in capitals as DOS gave
+        // them; a file there of that name is replaced only when the user says so.
+        const name = file.name.replace(/[\/\\\x00-\x1f]/g, '_').toUpperCase();
+        if (name === '' || name === '.' || name === '..') continue;
+        const path = directory() + '/' + name;
+        if (Module.FS.analyzePath(path).exists && !window.confirm('Replace ' + name + '?')) continue;
+        Module.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
       }
       input.value = '';
       Module.vistrelSaveStorage();
@@ -145,16 +149,51 @@ const VistrelWeb = (function () {
     setInterval(listFiles, 2000);
   }
 
+  // Files the program writes for the user (the calculator's report files)
+  // come as downloads once they have stayed unchanged for a moment, so that
+  // one still being written is not given out.
+  function watchWrittenFiles(suffix) {
+    const seen = {};
+    let first = true;
+    setInterval(function () {
+      if (!Module.FS) return;
+      let names = [];
+      try {
+        names = Module.FS.readdir(directory());
+      } catch (e) {
+        return;
+      }
+      for (const name of names) {
+        if (!name.toUpperCase().endsWith(suffix)) continue;
+        const path = directory() + '/' + name;
+        const stat = Module.FS.stat(path);
+        const stamp = stat.mtime.getTime() + ':' + stat.size;
+        const known = seen[name];
+        if (first || known === undefined && !running) {
+          seen[name] = { stamp: stamp, given: true };
+        } else if (known === undefined || known.stamp !== stamp) {
+          seen[name] = { stamp: stamp, given: false };
+        } else if (!known.given) {
+          known.given = true;
+          download(name, Module.FS.readFile(path));
+        }
+      }
+      if (running) first = false;
+    }, 700);
+  }
+
   return {
     program: '',
     events: events,
-    // Loads the program NAME.js onto the page's canvas.
-    start: function (program) {
+    // Loads the program NAME.js onto the page's canvas; files it writes that
+    // end in options.downloads are handed to the user.
+    start: function (program, options) {
       VistrelWeb.program = program;
       canvas = document.getElementById('screen');
       context = canvas.getContext('2d');
       listen();
       fileButtons();
+      if (options && options.downloads) watchWrittenFiles(options.downloads.toUpperCase());
       window.Module = {
         arguments: [],
         print: function (text) { console.log(text); },

@@ -146,7 +146,10 @@ class Browser:
         raise Failure("timed out waiting for " + what)
 
     def press(self, name):
-        """A key as a person presses it: down, the character, up."""
+        """A key as a person presses it: down, the character, up; "Alt-x" with Alt."""
+        alt = 0
+        if name.startswith("Alt-"):
+            alt, name = 1, name[4:]  # the protocol's Alt bit
         if name in KEYS:
             key, code, vk = KEYS[name]
         elif len(name) != 1 or not name.isalnum():
@@ -154,13 +157,14 @@ class Browser:
         else:
             key, code, vk = name, ("Digit" + name if name.isdigit() else "Key" + name.upper()), ord(name.upper())
         shift = 8 if len(key) == 1 and key.isupper() else 0  # the protocol's Shift bit
+        modifiers = shift | alt
         down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": vk,
-                "modifiers": shift}
-        if len(key) == 1:
+                "modifiers": modifiers}
+        if len(key) == 1 and not alt:
             down["text"] = key
         self.call("Input.dispatchKeyEvent", **down)
         self.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
-                  windowsVirtualKeyCode=vk, modifiers=shift)
+                  windowsVirtualKeyCode=vk, modifiers=modifiers)
 
     def choose_file(self, selector, path):
         """Gives the file input `selector` the file at `path`, as a person choosing it."""
