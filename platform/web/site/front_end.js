@@ -30,6 +30,11 @@ const VistrelWeb = (function () {
     }
   }
 
+  // Keys typed into the page's own controls stay theirs.
+  function forControls(e) {
+    return e.metaKey || (e.target instanceof Element && e.target.closest('.controls') !== null);
+  }
+
   function modifiers(e) {
     let bits = 0;
     for (const name in MODIFIER) {
@@ -54,13 +59,13 @@ const VistrelWeb = (function () {
 
   function listen() {
     window.addEventListener('keydown', function (e) {
-      if (!running || e.metaKey || e.target.closest('.controls')) return;
+      if (!running || forControls(e)) return;
       unlockAudio();
       e.preventDefault();
       push({ kind: EVENT.keyDown, code: e.code, key: e.key, modifiers: modifiers(e) });
     });
     window.addEventListener('keyup', function (e) {
-      if (!running || e.metaKey || e.target.closest('.controls')) return;
+      if (!running || forControls(e)) return;
       e.preventDefault();
       push({ kind: EVENT.keyUp, code: e.code, key: e.key, modifiers: modifiers(e) });
     });
@@ -82,6 +87,12 @@ const VistrelWeb = (function () {
       e.preventDefault();
       if (e.deltaY !== 0) push({ kind: EVENT.wheel, notches: e.deltaY > 0 ? 1 : -1 });
     }, { passive: false });
+  }
+
+  function showNote(text) {
+    const note = document.getElementById('ended');
+    note.textContent = text;
+    note.hidden = false;
   }
 
   function download(name, bytes) {
@@ -199,6 +210,10 @@ const VistrelWeb = (function () {
         print: function (text) { console.log(text); },
         printErr: function (text) { console.error(text); },
         onRuntimeInitialized: function () { running = true; canvas.focus(); },
+        onAbort: function (what) {
+          running = false;
+          showNote(program + ' stopped: ' + what + '. Reload the page to start it again.');
+        },
       };
       // A page put aside holds the program, as a window without the focus does.
       document.addEventListener('visibilitychange', function () {
@@ -250,10 +265,8 @@ const VistrelWeb = (function () {
     download: download,
     ended: function (status) {
       running = false;
-      const note = document.getElementById('ended');
-      note.textContent = VistrelWeb.program + ' ended' + (status !== 0 ? ' (status ' + status + ')' : '') +
-          '. Reload the page to start it again.';
-      note.hidden = false;
+      showNote(VistrelWeb.program + ' ended' + (status !== 0 ? ' (status ' + status + ')' : '') +
+               '. Reload the page to start it again.');
       document.body.dataset.ended = String(status);
     },
   };
