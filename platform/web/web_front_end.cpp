@@ -6,6 +6,7 @@
 #include "platform/host/video_out.h"
 #include "platform/host/wheel.h"
 #include "platform/web/browser_keys.h"
+#include "platform/web/canvas.h"
 
 namespace pc::web {
 namespace {
@@ -23,8 +24,6 @@ constexpr int kSoundingWaitMs = 20;
 constexpr Ticks kSavePeriod = kTimerClockHz;
 // A page put aside looks for its return this often.
 constexpr int kHiddenWaitMs = 1000;
-constexpr int kDriverWidth = 640;
-constexpr int kDriverHeight = 200;
 
 BrowserModifiers ModifiersOf(int bits) {
   return BrowserModifiers{.shift = (bits & kModifierShift) != 0,
@@ -37,24 +36,6 @@ BrowserModifiers ModifiersOf(int bits) {
 
 }  // namespace
 
-void ToRgba(const std::vector<std::uint32_t>& pixels, std::vector<std::uint8_t>& rgba) {
-  rgba.resize(pixels.size() * 4);
-  std::size_t i = 0;
-  for (const std::uint32_t pixel : pixels) {
-    rgba[i++] = static_cast<std::uint8_t>(pixel >> 16);
-    rgba[i++] = static_cast<std::uint8_t>(pixel >> 8);
-    rgba[i++] = static_cast<std::uint8_t>(pixel);
-    rgba[i++] = 0xFF;
-  }
-}
-
-DriverPoint DriverPointAt(double x, double y) {
-  const auto clamp = [](double v, int size) {
-    return std::clamp(static_cast<int>(v * size), 0, size - 1);
-  };
-  return DriverPoint{clamp(x, kDriverWidth), clamp(y, kDriverHeight)};
-}
-
 WebFrontEnd::WebFrontEnd() {
   SetSoundListener([this](const SoundEvent& event) {
     renderer_.Apply(event);
@@ -62,15 +43,12 @@ WebFrontEnd::WebFrontEnd() {
   });
 }
 
-WebFrontEnd::~WebFrontEnd() {
-  SetSoundListener(nullptr);
-  PageSaveStorage();
-}
+WebFrontEnd::~WebFrontEnd() { SetSoundListener(nullptr); }
 
-void WebFrontEnd::Present(bool force) {
+void WebFrontEnd::Present() {
   const Ticks now = Now();
   const std::uint64_t fingerprint = VideoFingerprint();
-  if (!force && shown_any_ && fingerprint == shown_fingerprint_) {
+  if (shown_any_ && fingerprint == shown_fingerprint_) {
     pacer_.Looked(now);
     return;
   }
@@ -86,7 +64,7 @@ void WebFrontEnd::Refresh() {
   FlushConsole();
   const Ticks now = Now();
   if (pacer_.CheckAtSafePoint(now)) {
-    Present(false);
+    Present();
     FeedAudio();
   }
 }
@@ -174,7 +152,7 @@ void WebFrontEnd::Idle(Ticks until) {
   if (pacer_.MayPresent(now)) {
     if (std::exchange(input_, false) || !shown_any_ ||
         now - pacer_.LastCheck() >= PresentPacer::kFramePeriod) {
-      Present(false);
+      Present();
     }
   } else {
     until = std::min(until, pacer_.NextPresent());

@@ -15,17 +15,6 @@
 
 namespace pc::web {
 
-// The picture's 0xRRGGBB pixels as the canvas takes them: R, G, B, A bytes.
-void ToRgba(const std::vector<std::uint32_t>& pixels, std::vector<std::uint8_t>& rgba);
-
-// Where a point of the picture (0..1 from its top left) is for the mouse
-// driver, whose screen is 640 x 200 in every mode the programs use.
-struct DriverPoint {
-  int x = 0;
-  int y = 0;
-};
-DriverPoint DriverPointAt(double x, double y);
-
 class WebFrontEnd final : public FrontEnd {
  public:
   WebFrontEnd();
@@ -37,7 +26,7 @@ class WebFrontEnd final : public FrontEnd {
   void Refresh() override;
 
  private:
-  void Present(bool force);
+  void Present();
   void HandleEvent(const PageEvent& event);
   void TakeEvents();
   // Holds the program and its clock while the page is put aside.
