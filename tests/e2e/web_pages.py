@@ -60,8 +60,14 @@ def zandole(page, url):
     shows(page, "zandole/title.png", "the title")
     page.evaluate(COUNT_SOUND)
     for key, shot, what in (("Space", "notice.png", "the notice"),
-                            ("Space", "empty.png", "the empty playing screen"),
-                            ("F4", "question.png", "the question for the type of game"),
+                            ("Space", "empty.png", "the empty playing screen")):
+        page.press(key)
+        shows(page, "zandole/" + shot, what)
+    page.click("left", 120, 87)
+    shows(page, "zandole/help.png", "the help, opened with the mouse")
+    page.click("right", 120, 87)
+    shows(page, "zandole/empty.png", "the playing screen after the help")
+    for key, shot, what in (("F4", "question.png", "the question for the type of game"),
                             ("1", "prompt.png", "the type of game entered")):
         page.press(key)
         shows(page, "zandole/" + shot, what)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The site in headless Chromium (tests/e2e/web_pages.py): zandole's title and
-# its prompt for the type of game over the playing screen, pixel for pixel as
-# the headless front end shows them, then the playing screen; ledgerly's menu,
+# The site in headless Chromium (tests/e2e/web_pages.py): zandole's title, its
+# help opened with the mouse and its prompt for the type of game over the
+# playing screen, pixel for pixel as the headless front end shows them, then the
+# playing screen, its sound, and the game held while the page is hidden; ledgerly's menu,
 # its analysis printed and written to a report file, each a download that
 # holds what the headless run printed and wrote, and a data file it saves that is still in the browser's storage
 # after a reload, where the page then lists it for download. The site is the one ./test builds (tools/web.sh), or $VISTREL_WEB_SITE.

@@ -166,6 +166,17 @@ class Browser:
         self.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
                   windowsVirtualKeyCode=vk, modifiers=modifiers)
 
+    def click(self, button, x, y):
+        """A click on the canvas at the pixel (x, y) of a 640 x 200 picture."""
+        box = self.evaluate("""(() => {
+            const b = document.getElementById('screen').getBoundingClientRect();
+            return [b.left, b.top, b.width, b.height];
+        })()""")
+        at = {"x": box[0] + (x + 0.5) * box[2] / 640, "y": box[1] + (y + 0.5) * box[3] / 200}
+        self.call("Input.dispatchMouseEvent", type="mouseMoved", **at)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, button=button, clickCount=1, **at)
+
     def choose_file(self, selector, path):
         """Gives the file input `selector` the file at `path`, as a person choosing it."""
         root = self.call("DOM.getDocument")["root"]["nodeId"]
