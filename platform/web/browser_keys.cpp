@@ -144,6 +144,15 @@ std::uint16_t KeyWordOfBrowserKey(std::string_view code, std::string_view key,
   return static_cast<std::uint16_t>(scan << 8 | *cp437);
 }
 
+bool IsModifierKey(std::string_view code) {
+  constexpr std::string_view kModifiers[] = {"Shift",    "Control", "Alt",       "Meta",
+                                             "CapsLock", "NumLock", "ScrollLock"};
+  for (const std::string_view modifier : kModifiers) {
+    if (code.starts_with(modifier)) return true;
+  }
+  return false;
+}
+
 std::uint8_t ShiftFlagsOfBrowser(BrowserModifiers mods) {
   std::uint8_t flags = 0;
   if (mods.shift) flags |= kShiftFlagLeftShift;

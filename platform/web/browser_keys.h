@@ -26,6 +26,9 @@ struct BrowserModifiers {
 std::uint16_t KeyWordOfBrowserKey(std::string_view code, std::string_view key,
                                   BrowserModifiers mods);
 
+// Whether the key is a modifier alone (Shift, Ctrl, Alt, AltGr, the locks).
+bool IsModifierKey(std::string_view code);
+
 // The BIOS shift-flag byte (0040:0017) for the modifiers held.
 std::uint8_t ShiftFlagsOfBrowser(BrowserModifiers mods);
 

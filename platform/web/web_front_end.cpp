@@ -1,10 +1,12 @@
 #include "platform/web/web_front_end.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/host/console_out.h"
 #include "platform/host/video_out.h"
 #include "platform/host/wheel.h"
+#include "platform/sdl/overlay.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/canvas.h"
 
@@ -22,8 +24,9 @@ constexpr std::size_t kAudioBlock = 1024;
 constexpr int kSoundingWaitMs = 20;
 // The browser's storage is written at most this often while the program runs.
 constexpr Ticks kSavePeriod = kTimerClockHz;
-// A page put aside looks for its return this often.
-constexpr int kHiddenWaitMs = 1000;
+// A held program's page looks for the key or its return this often.
+constexpr int kPausedWaitMs = 1000;
+constexpr std::string_view kPauseKey = "Pause";
 
 BrowserModifiers ModifiersOf(int bits) {
   return BrowserModifiers{.shift = (bits & kModifierShift) != 0,
@@ -52,12 +55,17 @@ void WebFrontEnd::Present() {
     pacer_.Looked(now);
     return;
   }
-  const Frame frame = RenderVideo({.cursor = true});
-  ToRgba(frame.pixels, rgba_);
-  PagePresent(rgba_, frame.width, frame.height);
+  Show(false);
   shown_fingerprint_ = fingerprint;
   shown_any_ = true;
   pacer_.Presented(now);
+}
+
+void WebFrontEnd::Show(bool paused) {
+  Frame frame = RenderVideo({.cursor = true});
+  if (paused) sdl::DrawPausedMark(frame);
+  ToRgba(frame.pixels, rgba_);
+  PagePresent(rgba_, frame.width, frame.height);
 }
 
 void WebFrontEnd::Refresh() {
@@ -95,14 +103,9 @@ void WebFrontEnd::HandleEvent(const PageEvent& event) {
   input_ = true;
   const std::uint64_t reads = Machine().mouse.button_reads;
   switch (event.kind) {
-    case PageEvent::Kind::KeyDown: {
-      const BrowserModifiers mods = ModifiersOf(event.modifiers);
-      SetShiftFlags(ShiftFlagsOfBrowser(mods));
-      if (const std::uint16_t word = KeyWordOfBrowserKey(event.code, event.key, mods); word != 0) {
-        PushKey(word);
-      }
+    case PageEvent::Kind::KeyDown:
+      HandleKey(event);
       break;
-    }
     case PageEvent::Kind::KeyUp:
       SetShiftFlags(ShiftFlagsOfBrowser(ModifiersOf(event.modifiers)));
       break;
@@ -121,11 +124,30 @@ void WebFrontEnd::HandleEvent(const PageEvent& event) {
       TurnWheel(event.notches);
       break;
     case PageEvent::Kind::Hidden:
-      hidden_ = true;
+      paused_ |= kPausedHidden;
       break;
     case PageEvent::Kind::Shown:
-      hidden_ = false;
+      paused_ = static_cast<std::uint8_t>(paused_ & ~kPausedHidden);
       break;
+  }
+}
+
+void WebFrontEnd::HandleKey(const PageEvent& event) {
+  const BrowserModifiers mods = ModifiersOf(event.modifiers);
+  SetShiftFlags(ShiftFlagsOfBrowser(mods));
+  if ((paused_ & kPausedByKey) != 0) {
+    // The next key ends a pause and goes no further, as on a PC.
+    if (!IsModifierKey(event.code)) {
+      paused_ = static_cast<std::uint8_t>(paused_ & ~kPausedByKey);
+    }
+    return;
+  }
+  if (event.code == kPauseKey && !mods.ctrl) {
+    paused_ |= kPausedByKey;
+    return;
+  }
+  if (const std::uint16_t word = KeyWordOfBrowserKey(event.code, event.key, mods); word != 0) {
+    PushKey(word);
   }
 }
 
@@ -135,13 +157,19 @@ void WebFrontEnd::TakeEvents() {
   }
 }
 
-void WebFrontEnd::HoldWhileHidden() {
-  if (!hidden_) return;
+void WebFrontEnd::HoldWhilePaused() {
+  if (paused_ == 0) return;
   HoldClock(true);
-  while (hidden_) {
-    PageWait(kHiddenWaitMs);
+  bool marked = false;
+  while (paused_ != 0) {
+    if (const bool by_key = (paused_ & kPausedByKey) != 0; by_key != marked) {
+      marked = by_key;
+      Show(marked);
+    }
+    PageWait(kPausedWaitMs);
     TakeEvents();
   }
+  if (marked) Show(false);
   HoldClock(false);
 }
 
@@ -172,7 +200,7 @@ void WebFrontEnd::Idle(Ticks until) {
   if (sounding_) wait_ms = std::min(wait_ms, kSoundingWaitMs);
   PageWait(wait_ms);
   TakeEvents();
-  HoldWhileHidden();
+  HoldWhilePaused();
   reads = Machine().mouse.button_reads;
   SetMouseButtons(buttons_.Buttons(Now(), reads));
 }

@@ -26,11 +26,18 @@ class WebFrontEnd final : public FrontEnd {
   void Refresh() override;
 
  private:
+  // Why the program is held; it runs again when no reason is left.
+  enum PauseReason : std::uint8_t { kPausedByKey = 1, kPausedHidden = 2 };
+
   void Present();
+  // Shows the picture, with the "Paused" mark over it when `paused`.
+  void Show(bool paused);
   void HandleEvent(const PageEvent& event);
+  void HandleKey(const PageEvent& event);
   void TakeEvents();
-  // Holds the program and its clock while the page is put aside.
-  void HoldWhileHidden();
+  // Holds the program and its clock: after the Pause key until the next key,
+  // and while the page is put aside.
+  void HoldWhilePaused();
   void FeedAudio();
   bool Still(Ticks now) const;
 
@@ -39,7 +46,7 @@ class WebFrontEnd final : public FrontEnd {
   bool shown_any_ = false;
   bool input_ = false;  // an event came since the screen was last looked at
   bool pointer_shown_ = false;
-  bool hidden_ = false;
+  std::uint8_t paused_ = 0;  // PauseReason bits
   std::vector<std::uint8_t> rgba_;
   sdl::ButtonHold buttons_;
   audio::SoundRenderer renderer_;

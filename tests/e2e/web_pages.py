@@ -75,20 +75,27 @@ def zandole(page, url):
     shows(page, "zandole/playing.png", "the playing screen beside the well",
           lambda x, y: x not in WELL)
     page.wait_for("window.soundBlocks > 0", "the game's sound on Web Audio", 10)
-    # A page put aside holds the game: the card stops falling, and falls on
-    # once the page is back.
-    page.evaluate(VISIBILITY % "hidden")
-    time.sleep(0.5)
-    held = page.picture()
-    time.sleep(2)
-    if browser.differences(page.picture(), held) != 0:
-        failures.append("zandole: the game went on while the page was hidden")
-    page.evaluate(VISIBILITY % "visible")
-    deadline = time.time() + 10
-    while browser.differences(page.picture(), held) == 0:
-        if time.time() > deadline:
-            raise Lost("the game did not go on once the page was shown again")
-        time.sleep(0.1)
+    # The Pause key, and a page put aside, hold the game: the card stops
+    # falling (under the "Paused" mark after the key), and falls on after the
+    # next key, or once the page is back.
+    for what, again, hold, release in (
+            ("after the Pause key", "after the next key", lambda: page.press("Pause"),
+             lambda: page.press("Space")),
+            ("while the page was hidden", "once the page was shown again",
+             lambda: page.evaluate(VISIBILITY % "hidden"),
+             lambda: page.evaluate(VISIBILITY % "visible"))):
+        hold()
+        time.sleep(0.5)
+        held = page.picture()
+        time.sleep(2)
+        if browser.differences(page.picture(), held) != 0:
+            failures.append("zandole: the game went on " + what)
+        release()
+        deadline = time.time() + 10
+        while browser.differences(page.picture(), held) == 0:
+            if time.time() > deadline:
+                raise Lost("the game did not go on " + again)
+            time.sleep(0.1)
 
 
 def wait_for_file(path, seconds=10):

@@ -67,6 +67,15 @@ TEST(BrowserKeys, GiveTheBiosWordsOfThePhysicalKeyAndTheLayoutsCharacter) {
   }
 }
 
+TEST(BrowserKeys, ModifierKeysAreTold) {
+  for (const char* code : {"ShiftLeft", "ControlRight", "AltRight", "MetaLeft", "CapsLock"}) {
+    EXPECT_TRUE(pc::web::IsModifierKey(code)) << code;
+  }
+  for (const char* code : {"KeyA", "Space", "Pause", "Escape"}) {
+    EXPECT_FALSE(pc::web::IsModifierKey(code)) << code;
+  }
+}
+
 TEST(BrowserKeys, ShiftFlagsLeaveAltGraphOut) {
   EXPECT_EQ(pc::web::ShiftFlagsOfBrowser({.shift = true, .num_lock = true}),
             pc::kShiftFlagLeftShift | pc::kShiftFlagNumLock);

@@ -35,6 +35,7 @@ KEYS = {
     "Esc": ("Escape", "Escape", 27),
     "F4": ("F4", "F4", 115),
     "F5": ("F5", "F5", 116),
+    "Pause": ("Pause", "Pause", 19),
     "Down": ("ArrowDown", "ArrowDown", 40),
     "Up": ("ArrowUp", "ArrowUp", 38),
 }
