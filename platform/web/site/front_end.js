@@ -209,7 +209,11 @@ const VistrelWeb = (function () {
         arguments: [],
         print: function (text) { console.log(text); },
         printErr: function (text) { console.error(text); },
-        onRuntimeInitialized: function () { running = true; canvas.focus(); },
+        onRuntimeInitialized: function () {
+          running = true;
+          document.getElementById('ended').hidden = true;
+          canvas.focus();
+        },
         onAbort: function (what) {
           running = false;
           showNote(program + ' stopped: ' + what + '. Reload the page to start it again.');
@@ -221,8 +225,10 @@ const VistrelWeb = (function () {
         if (hidden && Module.vistrelSaveStorage) Module.vistrelSaveStorage();
         if (running) push({ kind: hidden ? EVENT.hidden : EVENT.shown });
       });
+      showNote('Loading ' + program + '\u2026');
       const script = document.createElement('script');
       script.src = program + '.js';
+      script.onerror = function () { showNote(program + '.js could not be loaded.'); };
       document.body.appendChild(script);
     },
     present: function (rgba, width, height) {
