@@ -2,8 +2,9 @@
 
 web_pages.py SITE WORK: WORK holds the headless runs' screenshots
 (zandole/*.png, ledgerly/*.png) of the moments the pages are taken to, and
-the headless calculator's printout and report file (ledgerly/printed.prn,
-ledgerly/LEDGERLY.RPT); each key is pressed
+the headless calculator's files (ledgerly/HOUSE.LDG, which the page uploads,
+and the printout, report and data file it made: printed.prn, LEDGERLY.RPT,
+SAVED.LDG); each key is pressed
 once the page shows the picture the headless run showed then. The page's
 downloads go to WORK/downloads.
 """
@@ -109,8 +110,10 @@ def wait_for_file(path, seconds=10):
     return None
 
 
-STORED = ("(() => { try { return Array.from(Module.FS.readFile('/home/web/ledgerly/HOUSE.LDG')); }"
-          " catch (e) { return null; } })()")
+def stored(name):
+    """JavaScript for the bytes of the calculator's file NAME in the page, or null."""
+    return ("(() => { try { return Array.from(Module.FS.readFile('/home/web/ledgerly/%s')); }"
+            " catch (e) { return null; } })()" % name)
 
 
 def ledgerly(page, url):
@@ -120,6 +123,25 @@ def ledgerly(page, url):
     shows(page, "ledgerly/notice.png", "the notice")
     page.press("Space")
     shows(page, "ledgerly/menu.png", "the menu")
+
+    # A file from the user's disk comes under its DOS name, and loads.
+    upload = os.path.join(shots, "house.ldg")
+    with open(os.path.join(shots, "ledgerly", "HOUSE.LDG"), "rb") as source, \
+            open(upload, "wb") as target:
+        house = source.read()
+        target.write(house)
+    page.choose_file("#upload-file", upload)
+    page.wait_for(stored("HOUSE.LDG") + " !== null", "the uploaded HOUSE.LDG", 10)
+    if bytes(page.evaluate(stored("HOUSE.LDG"))) != house:
+        failures.append("ledgerly: the uploaded HOUSE.LDG differs from the file chosen")
+    page.press("F3")
+    time.sleep(1)
+    page.press("Tab")
+    for letter in "HOUSE":
+        page.press(letter)
+    page.press("Enter")
+    shows(page, "ledgerly/loaded.png", "the menu with HOUSE.LDG loaded")
+
     for key, shot, what in (("n", "analysis.png", "the analysis"),
                             ("F5", "where.png", "the question where to print"),
                             ("p", "ready.png", "the printer prompt"),
@@ -143,43 +165,35 @@ def ledgerly(page, url):
     with open(os.path.join(shots, "ledgerly", "LEDGERLY.RPT"), "rb") as f:
         if wait_for_file(os.path.join(shots, "downloads", "LEDGERLY.RPT")) != f.read():
             failures.append("ledgerly: the downloaded LEDGERLY.RPT differs from the headless one")
+
     page.press("Esc")
     time.sleep(1)
     page.press("F4")
     time.sleep(1)
     page.press("Tab")
-    for letter in "HOUSE":
+    for letter in "SAVED":
         page.press(letter)
     page.press("Enter")
     shows(page, "ledgerly/saved.png", "the menu after the save")
-    saved = page.evaluate(STORED)
-    if saved is None:
-        raise Lost("HOUSE.LDG is not among the page's files")
+    saved = page.evaluate(stored("SAVED.LDG"))
+    with open(os.path.join(shots, "ledgerly", "SAVED.LDG"), "rb") as f:
+        if saved is None or bytes(saved) != f.read():
+            raise Lost("SAVED.LDG is not among the page's files as the headless run saved it")
     # The storage is written in the background; a write begun after the save has it.
     writes = page.evaluate("Module.vistrelStorage.saved")
     page.wait_for("Module.vistrelStorage.saved > %d && !Module.vistrelStorage.busy" % writes,
                   "the browser's storage to be written", 20)
+
     page.reload()
     page.wait_for(FRAMES + " > 0", "ledgerly's first picture after the reload")
-    if page.evaluate(STORED) != saved:
-        raise Lost("HOUSE.LDG is not in the browser's storage after a reload")
+    if page.evaluate(stored("SAVED.LDG")) != saved:
+        raise Lost("SAVED.LDG is not in the browser's storage after a reload")
     page.wait_for("Array.from(document.getElementById('files').options, o => o.value)"
-                  ".includes('HOUSE.LDG')", "HOUSE.LDG in the list of files to download", 10)
-    page.evaluate("document.getElementById('files').value = 'HOUSE.LDG';"
+                  ".includes('SAVED.LDG')", "SAVED.LDG in the list of files to download", 10)
+    page.evaluate("document.getElementById('files').value = 'SAVED.LDG';"
                   "document.getElementById('download').click()")
-    if wait_for_file(os.path.join(shots, "downloads", "HOUSE.LDG")) != bytes(saved):
-        failures.append("ledgerly: the downloaded HOUSE.LDG differs from the one saved")
-    # A file from the user's disk comes under its DOS name.
-    upload = os.path.join(shots, "mine.ldg")
-    with open(os.path.join(shots, "ledgerly", "HOUSE.LDG"), "rb") as source, \
-            open(upload, "wb") as target:
-        wanted = source.read()
-        target.write(wanted)
-    page.choose_file("#upload-file", upload)
-    uploaded = STORED.replace("HOUSE.LDG", "MINE.LDG")
-    page.wait_for(uploaded + " !== null", "the uploaded MINE.LDG among the page's files", 10)
-    if bytes(page.evaluate(uploaded)) != wanted:
-        failures.append("ledgerly: the uploaded MINE.LDG differs from the file chosen")
+    if wait_for_file(os.path.join(shots, "downloads", "SAVED.LDG")) != bytes(saved):
+        failures.append("ledgerly: the downloaded SAVED.LDG differs from the one saved")
     shows(page, "ledgerly/opening.png", "the opening screen after the reload")
     page.press("Space")
     shows(page, "ledgerly/notice.png", "the notice after the reload")

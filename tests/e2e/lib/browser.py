@@ -33,6 +33,7 @@ KEYS = {
     "Enter": ("Enter", "Enter", 13),
     "Tab": ("Tab", "Tab", 9),
     "Esc": ("Escape", "Escape", 27),
+    "F3": ("F3", "F3", 114),
     "F4": ("F4", "F4", 115),
     "F5": ("F5", "F5", 116),
     "Pause": ("Pause", "Pause", 19),
