@@ -110,6 +110,12 @@ def wait_for_file(path, seconds=10):
     return None
 
 
+def zandole_switch(page, url):
+    """The program's switches come from the page's address."""
+    page.open(url + "zandole.html?/C")
+    shows(page, "zandole-cga/title.png", "the title in CGA colours")
+
+
 def stored(name):
     """JavaScript for the bytes of the calculator's file NAME in the page, or null."""
     return ("(() => { try { return Array.from(Module.FS.readFile('/home/web/ledgerly/%s')); }"
@@ -214,7 +220,7 @@ def main():
         print("FAIL:", failure)
         return 1
     try:
-        for test in (zandole, ledgerly):
+        for test in (zandole, zandole_switch, ledgerly):
             try:
                 test(page, site.url)
             except (browser.Failure, Lost) as failure:

@@ -3,10 +3,11 @@
 # help opened with the mouse and its prompt for the type of game over the
 # playing screen, pixel for pixel as the headless front end shows them, then
 # the playing screen, its sound, and the game held by Pause and while the page
-# is hidden; ledgerly's menu, a data file uploaded and loaded, its analysis
-# printed and written to a report file, each a download that holds what the
-# headless run printed and wrote, and a data file it saves that is still in the
-# browser's storage after a reload, where the page then lists it for download.
+# is hidden; the CGA title when the page's address gives the switch /C;
+# ledgerly's menu, a data file uploaded and loaded, its analysis printed and
+# written to a report file, each a download that holds what the headless run
+# printed and wrote, and a data file it saves that is still in the browser's
+# storage after a reload, where the page then lists it for download.
 # The site is the one ./test builds (tools/web.sh), or $VISTREL_WEB_SITE.
 set -u
 source "$(dirname "$0")/lib/common.sh" "$@"
@@ -17,6 +18,8 @@ if [ ! -f "$site/zandole.html" ] || ! command -v chromium >/dev/null; then
 fi
 scripts="$source_dir/tests/e2e/web_pages"
 headless_ends 3 -C "$work/zandole" "$zandole" "$scripts/zandole.script" --dir "$work/zandole/game"
+headless_ends 3 -C "$work/zandole-cga" "$zandole" "$scripts/zandole.script" \
+  --dir "$work/zandole-cga/game" /C
 mkdir -p "$work/ledgerly"
 cp "$source_dir/tests/e2e/calc_files/house.expected.ldg" "$work/ledgerly/HOUSE.LDG"
 headless_ends 3 -C "$work/ledgerly" "$ledgerly" "$scripts/ledgerly.script" --printer printed.prn

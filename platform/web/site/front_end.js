@@ -89,6 +89,18 @@ const VistrelWeb = (function () {
     }, { passive: false });
   }
 
+  // The program's own switches from the page's address (zandole.html?/C),
+  // as they were given on DOS; nothing else of the address reaches it.
+  function programSwitches() {
+    return location.search.slice(1).split('&').map(function (part) {
+      try {
+        return decodeURIComponent(part.replace(/\+/g, ' '));
+      } catch (e) {
+        return '';
+      }
+    }).filter(function (part) { return part.startsWith('/'); });
+  }
+
   function showNote(text) {
     const note = document.getElementById('ended');
     note.textContent = text;
@@ -206,7 +218,7 @@ const VistrelWeb = (function () {
       fileButtons();
       if (options && options.downloads) watchWrittenFiles(options.downloads.toUpperCase());
       window.Module = {
-        arguments: [],
+        arguments: programSwitches(),
         print: function (text) { console.log(text); },
         printErr: function (text) { console.error(text); },
         onRuntimeInitialized: function () {
