@@ -4,6 +4,7 @@
 'use strict';
 
 const VistrelWeb = (function () {
+  // The modifier bits and event kinds as platform/web/page.h numbers them.
   const MODIFIER = { Shift: 1, Control: 2, Alt: 4, AltGraph: 8, NumLock: 16, CapsLock: 32 };
   const EVENT = {
     keyDown: 0, keyUp: 1, move: 2, buttonDown: 3, buttonUp: 4, wheel: 5, hidden: 6, shown: 7,
