@@ -56,6 +56,28 @@ VISIBILITY = """(() => {
 })()"""
 
 
+def press_and_settle(page, key, what):
+    """Presses a key and waits until the picture has changed and then stayed
+    the same a while: for screens that show what differs between runs (the
+    directory in a file dialog)."""
+    before = page.picture()
+    page.press(key)
+    deadline = time.time() + 30
+    while browser.differences(page.picture(), before) == 0:
+        if time.time() > deadline:
+            raise Lost("%s did not come with %s" % (what, key))
+        time.sleep(0.1)
+    last = page.picture()
+    while True:
+        time.sleep(SETTLE)
+        now = page.picture()
+        if browser.differences(now, last) == 0:
+            return
+        if time.time() > deadline:
+            raise Lost("%s kept changing" % what)
+        last = now
+
+
 def zandole(page, url):
     page.open(url + "zandole.html")
     shows(page, "zandole/title.png", "the title")
@@ -140,8 +162,7 @@ def ledgerly(page, url):
     page.wait_for(stored("HOUSE.LDG") + " !== null", "the uploaded HOUSE.LDG", 10)
     if bytes(page.evaluate(stored("HOUSE.LDG"))) != house:
         failures.append("ledgerly: the uploaded HOUSE.LDG differs from the file chosen")
-    page.press("F3")
-    time.sleep(1)
+    press_and_settle(page, "F3", "the dialog to load a file")
     page.press("Tab")
     for letter in "HOUSE":
         page.press(letter)
@@ -164,18 +185,15 @@ def ledgerly(page, url):
     # The report file comes as a download once written.
     page.press("F5")
     shows(page, "ledgerly/where.png", "the question where to print, again")
-    page.press("d")
-    time.sleep(1)
+    press_and_settle(page, "d", "the dialog to print to a file")
     page.press("Alt-s")
     shows(page, "ledgerly/reported.png", "the analysis once written to a file")
     with open(os.path.join(shots, "ledgerly", "LEDGERLY.RPT"), "rb") as f:
         if wait_for_file(os.path.join(shots, "downloads", "LEDGERLY.RPT")) != f.read():
             failures.append("ledgerly: the downloaded LEDGERLY.RPT differs from the headless one")
 
-    page.press("Esc")
-    time.sleep(1)
-    page.press("F4")
-    time.sleep(1)
+    press_and_settle(page, "Esc", "the menu after the analysis")
+    press_and_settle(page, "F4", "the dialog to save a file")
     page.press("Tab")
     for letter in "SAVED":
         page.press(letter)
@@ -205,8 +223,7 @@ def ledgerly(page, url):
     shows(page, "ledgerly/notice.png", "the notice after the reload")
     page.press("Space")
     shows(page, "ledgerly/menu.png", "the menu after the reload")
-    page.press("q")
-    time.sleep(1)
+    press_and_settle(page, "q", "the question whether to quit")
     page.press("y")
     page.wait_for("document.body.dataset.ended === '0'", "ledgerly to end with status 0", 10)
 
