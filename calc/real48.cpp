@@ -189,16 +189,17 @@ long double ToLongDouble(Real48 x) {
 }
 
 Real48 Real48FromLongDouble(long double x) {
-  static_assert(std::numeric_limits<long double>::radix == 2 &&
-                    std::numeric_limits<long double>::digits <= 64,
-                "the significand must fit 64 bits for an exact conversion");
+  static_assert(std::numeric_limits<long double>::radix == 2, "a binary long double");
   if (std::isnan(x) || x == 0) return kReal48Zero;
   const bool negative = std::signbit(x);
   if (std::isinf(x)) return Largest(negative);
   int exponent = 0;
   const long double fraction = std::frexp(std::fabs(x), &exponent);
-  const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  return RoundPack(negative, significand, exponent - 64, false);
+  // The top 64 bits, and whether a wider long double (the browser's) has more.
+  const long double scaled = std::ldexp(fraction, 64);
+  const auto significand = static_cast<std::uint64_t>(scaled);
+  return RoundPack(negative, significand, exponent - 64,
+                   scaled != static_cast<long double>(significand));
 }
 
 std::optional<Real48> ParseReal48(std::string_view text) {

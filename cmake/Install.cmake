@@ -9,8 +9,12 @@ install(TARGETS ledgerly RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Each program's own copy of the host modules, where it looks:
 # <bin>/../lib/<program>/ (literally lib, the program's private folder; the
 # game's bin is games, beside bin).
+# Only the calculator draws charts, so the game's package needs no cairo.
 foreach(program IN ITEMS zandole ledgerly)
   foreach(module IN LISTS VISTREL_HOST_MODULES)
+    if(module STREQUAL "plotter" AND NOT program STREQUAL "ledgerly")
+      continue()
+    endif()
     install(FILES $<TARGET_FILE:${module}> DESTINATION lib/${program})
   endforeach()
 endforeach()

@@ -49,15 +49,17 @@ endfunction()
 
 # vistrel_host_program(NAME): a program linked with the host side, which
 # exports its symbols to the modules it loads and builds those modules. The
-# host side goes in whole, for what only a module uses; the C++ library goes
-# in statically, as loading it would take longer than the program's own start.
+# host side goes in whole, for what only a module uses. The C++ library stays
+# shared: the modules and the libraries under them (libadplug) load it too,
+# and one process must not hold two copies of it. The browser build has no
+# modules.
 function(vistrel_host_program name)
+  if(EMSCRIPTEN)
+    target_link_libraries(${name} PRIVATE pc_host)
+    return()
+  endif()
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,pc_host>")
-  # The sanitizers' runtime takes the place of the C++ library's allocation.
-  if(NOT VISTREL_SANITIZE)
-    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
-  endif()
   add_dependencies(${name} ${VISTREL_HOST_MODULES})
 endfunction()
 

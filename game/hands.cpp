@@ -111,7 +111,7 @@ int ClassifyHand() {
   if (flush) return kFlush;
   if (ten_to_ace || straight) return kStraight;
 
-  auto same = [&h](int i) { return h[i] == h[i + 1] && h[i] != kJokerRank; };
+  auto same = [&](int i) { return h[i] == h[i + 1] && h[i] != kJokerRank; };
   const bool e01 = same(0), e12 = same(1), e23 = same(2), e34 = same(3);
   if ((e01 && e12 && e23) || (e12 && e23 && e34)) return kFourOfAKind;
   if ((e01 && e12 && e34) || (e01 && e23 && e34)) return kFullHouse;

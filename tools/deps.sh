@@ -19,6 +19,11 @@ TEST_PACKAGES=(
   ncurses-term locales
 )
 
+# The site for web browsers (./run web, and its tests in ./test): emscripten
+# and its JavaScript optimiser's parser, dpkg-source for adplug's source
+# package, and headless Chromium driven through the DevTools protocol.
+WEB_PACKAGES=(emscripten node-acorn dpkg-dev chromium python3-websocket)
+
 deps_missing() {
   local missing=() p
   for p in "$@"; do
@@ -47,4 +52,28 @@ deps_install() {
     echo "Could not install: $missing (try: apt-get install $missing)" >&2
     return 1
   fi
+}
+
+# Where emscripten gets its FM emulator: Debian's source package of adplug.
+# Adds the distribution's deb-src line when apt knows no source of it.
+deps_web_sources() {
+  [ -n "$(apt-cache showsrc adplug 2>/dev/null)" ] && return 0
+  local sudo=() codename
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || {
+      echo "No source package of adplug: add a deb-src line to apt's sources as root" >&2
+      return 1
+    }
+    sudo=(sudo)
+  fi
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  [ -n "$codename" ] || {
+    echo "Unknown Debian release: add a deb-src line for adplug to apt's sources" >&2
+    return 1
+  }
+  echo "Adding Debian's source packages of $codename to apt's sources" >&2
+  printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: $codename" \
+    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
+    "${sudo[@]}" tee /etc/apt/sources.list.d/vistrel-deb-src.sources >/dev/null &&
+    "${sudo[@]}" apt-get update -qq >&2
 }

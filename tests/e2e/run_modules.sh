@@ -9,10 +9,7 @@ fixtures="$source_dir/tests/calc/fixtures"
 # What the dynamic loader maps for a report, from the build tree.
 LD_DEBUG=libs "$ledgerly" --report "$fixtures/household.ldg" >"$work/report" 2>"$work/loaded" ||
   fail "the report ended with status $?"
-libraries="libSDL2 libncursesw libtinfo libadplug libpng libcairo libfontconfig"
-# The C++ library is linked in, but for the sanitizers' builds.
-grep -q '^VISTREL_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt" || libraries+=" libstdc++"
-for library in $libraries; do
+for library in libSDL2 libncursesw libtinfo libadplug libpng libcairo libfontconfig; do
   grep -q "$library" "$work/loaded" && fail "the report loaded $library"
 done
 grep -q "libc.so" "$work/loaded" || fail "the loader's list names no library at all"
