@@ -21,6 +21,9 @@ struct ProgramOption {
   std::string_view name;   // with its "--"
   std::string_view value;  // the value's placeholder in --help
   std::string_view help;   // its line in --help
+  // The value names a file the run writes: a replay never takes it from a
+  // recording, whose author could otherwise write anywhere the player can.
+  bool output = false;
 };
 
 // What a program tells the runner about itself.

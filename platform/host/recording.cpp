@@ -96,6 +96,7 @@ std::string HeaderText(const RecordingHeader& header) {
   for (const auto& [name, value] : header.values) line("value", name + " " + Hex(value));
   if (!header.printer.empty()) line("printer", Hex(header.printer));
   for (const auto& [name, bytes] : header.files) line("file", name + " " + Hex(bytes));
+  for (const auto& [name, bytes] : header.state_files) line("state", name + " " + Hex(bytes));
   return text;
 }
 
@@ -134,6 +135,9 @@ std::optional<RecordingHeader> ParseHeader(std::string_view text, std::string& e
     } else if (key == "file") {
       ok = value.has_value() && PlainFileName(name);
       if (ok) header.files.emplace_back(std::string(name), *value);
+    } else if (key == "state") {
+      ok = value.has_value() && PlainFileName(name);
+      if (ok) header.state_files.emplace_back(std::string(name), *value);
     }
     if (!ok) {
       error = "a faulty header line: " + std::string(key);

@@ -31,6 +31,9 @@ struct RecordingHeader {
   std::string printer;  // the printer's destination, as chosen; empty for the default
   // The files of its game directory at the start: name and bytes.
   std::vector<std::pair<std::string, std::string>> files;
+  // The files of its state directory at the start (a recovery file the
+  // program offers to load), likewise.
+  std::vector<std::pair<std::string, std::string>> state_files;
 };
 
 // The header as the script's first lines (comments to the script language).

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,31 @@ std::string DefaultStateDirectory(const ProgramInfo& info) {
   return {};
 }
 
+// A replay keeps its state files (a recovery file) apart from the user's, in
+// replay/ of the state directory, which starts with those its run found.
+std::optional<std::string> ReplayStateDirectory(const ProgramInfo& info,
+                                                const RecordingHeader& started,
+                                                std::string& error) {
+  const std::string own = DefaultStateDirectory(info);
+  if (own.empty()) {
+    error = "no state directory for the replay (HOME is not set)";
+    return std::nullopt;
+  }
+  const fs::path dir = fs::path(own) / "replay";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (!ec) fs::permissions(dir, fs::perms::owner_all, ec);
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+    if (entry.is_regular_file(ec) && !entry.is_symlink(ec)) fs::remove(entry.path(), ec);
+  }
+  if (ec) {
+    error = "cannot prepare " + dir.string() + ": " + ec.message();
+    return std::nullopt;
+  }
+  if (!RestoreFiles(dir, started.state_files, error)) return std::nullopt;
+  return dir.string();
+}
+
 // The game directory becomes the current directory; the data installed next
 // to the program is where DOS looks for data files not found there.
 bool EnterGameDirectory(const ProgramInfo& info, const HostOptions& options, std::string& error) {
@@ -133,10 +159,10 @@ int ListKeptRecordings(const ProgramInfo& info, const HostOptions& options) {
 }
 
 // A recording to play back: its header goes into the options, as the run
-// it came from had them, and its lines become the script.
+// it came from had them, and its lines become the script; `started` gets the
+// files the run started from.
 std::optional<headless::Script> LoadReplay(const ProgramInfo& info, HostOptions& options,
-                                           std::vector<std::pair<std::string, std::string>>& files,
-                                           std::string& error) {
+                                           RecordingHeader& started, std::string& error) {
   std::optional<headless::Script> script = headless::LoadScript(*options.replay, error);
   if (!script) return std::nullopt;
   std::ifstream in(*options.replay, std::ios::binary);
@@ -154,8 +180,15 @@ std::optional<headless::Script> LoadReplay(const ProgramInfo& info, HostOptions&
   if (info.prints && !options.printer)
     options.printer = ReplayPrinter(*header, kDefaultPrinterFile);
   options.arguments = std::move(header->arguments);
-  for (auto& [name, value] : header->values) options.values[name] = std::move(value);
-  files = std::move(header->files);
+  for (auto& [name, value] : header->values) {
+    const auto option = std::find_if(info.value_options.begin(), info.value_options.end(),
+                                     [&name](const ProgramOption& o) { return o.name == name; });
+    if (option != info.value_options.end() && !option->output) {
+      options.values[name] = std::move(value);
+    }
+  }
+  started.files = std::move(header->files);
+  started.state_files = std::move(header->state_files);
   return script;
 }
 
@@ -208,9 +241,9 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   }
   // A replay runs with what the recording says, not with today's switches.
   std::optional<headless::Script> replay;
-  std::vector<std::pair<std::string, std::string>> replay_files;
+  RecordingHeader started;
   if (line->options.replay) {
-    replay = LoadReplay(info, line->options, replay_files, error);
+    replay = LoadReplay(info, line->options, started, error);
     if (!replay) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return kExitExpectFailed;
@@ -272,7 +305,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   const bool game_directory = !info.data_directory.empty();
   ScratchDirectory scratch;
   if (game_directory && options.replay && !options.dir) {
-    if (!scratch.Make(error) || !RestoreFiles(scratch.path(), replay_files, error)) {
+    if (!scratch.Make(error) || !RestoreFiles(scratch.path(), started.files, error)) {
       Report(info, error);
       return kExitHostFailure;
     }
@@ -305,7 +338,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
                            .arguments = options.arguments,
                            .values = {options.values.begin(), options.values.end()},
                            .printer = printer,
-                           .files = {}};
+                           .files = {},
+                           .state_files = SnapshotFiles(DefaultStateDirectory(info))};
     if (game_directory) header.files = SnapshotFiles(fs::current_path(ec_ignored));
     recorder = std::make_unique<Recorder>(header);
     if (options.record && !recorder->WriteTo((started_in / *options.record).string())) {
@@ -340,7 +374,16 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   Wheel().scrolls = info.wheel_scrolls;
   SetPrinterDestination(printer);
   if (game_directory) dos::SetDataDirectory(InstalledDataDirectory(info));
-  dos::SetStateDirectory(DefaultStateDirectory(info));
+  if (options.replay) {
+    const std::optional<std::string> state = ReplayStateDirectory(info, started, error);
+    if (!state) {
+      Report(info, error);
+      return kExitHostFailure;
+    }
+    dos::SetStateDirectory(*state);
+  } else {
+    dos::SetStateDirectory(DefaultStateDirectory(info));
+  }
   if (recording) {
     SetSoundListener([&recording](const SoundEvent& event) { recording->OnSound(event); });
   }

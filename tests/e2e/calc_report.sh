@@ -45,4 +45,14 @@ expect_failure "SHORT.LDG is too short for a data file: it holds 6 of its 252 by
   --report SHORT.LDG
 [ -e OUT.RPT ] && fail "a report was written for a missing or short data file"
 
+# A recording never names a file its replay writes: the report goes to
+# standard output instead of the recorded --output.
+"$ledgerly" --record REPORT.REC --report "$fixtures/household.ldg" --output RECORDED.RPT ||
+  fail "the recorded report ended with status $?"
+rm RECORDED.RPT
+"$ledgerly" --headless --replay REPORT.REC >"$work/replayed" || fail "the replay: status $?"
+[ -e RECORDED.RPT ] && fail "the replay wrote the recorded --output"
+visible "$work/replayed" | cmp -s - "$fixtures/household.file.txt" ||
+  fail "the replayed report on standard output differs"
+
 finish

@@ -92,5 +92,7 @@ recovery=ledgerly/LEDGERLY-SAVE.LDG
 [ -f "$work/ended.state/$recovery" ] || stop "no recovery file"
 grep -q '^break$' "$work/ended.rec" || fail "the recording has no Ctrl-C"
 replay_ends 143 ended
-same "$work/ended.recorded.state/$recovery" "$work/ended.state/$recovery"
+# The replay's recovery file is kept apart from the user's.
+same "$work/ended.recorded.state/$recovery" "$work/ended.state/ledgerly/replay/LEDGERLY-SAVE.LDG"
+[ -e "$work/ended.state/$recovery" ] && fail "the replay wrote the user's recovery file"
 finish

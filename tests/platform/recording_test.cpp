@@ -147,6 +147,7 @@ TEST(Recording, TheHeaderKeepsArgumentsOptionsAndFilesAsTheyWere) {
       .values = {{"--report", "out file.rpt"}},
       .printer = "|lp -d office",
       .files = {{"GAME.CFG", std::string("\0\1\xFF", 3)}},
+      .state_files = {{"GAME-SAVE.LDG", "figures"}},
   };
   std::string error;
   const auto read = pc::ParseHeader(pc::HeaderText(header) + "at 5\nkey a\n", error);
@@ -156,6 +157,7 @@ TEST(Recording, TheHeaderKeepsArgumentsOptionsAndFilesAsTheyWere) {
   EXPECT_EQ(read->arguments, header.arguments);
   EXPECT_EQ(read->values.at("--report"), "out file.rpt");
   EXPECT_EQ(read->files, header.files);
+  EXPECT_EQ(read->state_files, header.state_files);
   // A replay prints only to a file of the current directory, never to a
   // command or a path of the recording's.
   EXPECT_EQ(pc::ReplayPrinter(*read, "LPT1.PRN"), "LPT1.PRN");
@@ -167,7 +169,8 @@ TEST(Recording, TheHeaderKeepsArgumentsOptionsAndFilesAsTheyWere) {
   }
   for (const std::string_view faulty :
        {"wait 5\n", "#@ program game\n#@ clock 86400\n", "#@ program game\n#@ argument 4\n",
-        "#@ program game\n#@ file ../X 41\n", "#@ program game\n#@ file .hidden 41\n"}) {
+        "#@ program game\n#@ file ../X 41\n", "#@ program game\n#@ file .hidden 41\n",
+        "#@ program game\n#@ state ../X 41\n"}) {
     EXPECT_FALSE(pc::ParseHeader(faulty, error)) << faulty;
   }
 }
