@@ -49,7 +49,7 @@ WebFrontEnd::WebFrontEnd() {
 WebFrontEnd::~WebFrontEnd() { SetSoundListener(nullptr); }
 
 void WebFrontEnd::Present() {
-  const Ticks now = Now();
+  const Ticks now = HostTime();
   const std::uint64_t fingerprint = VideoFingerprint();
   if (shown_any_ && fingerprint == shown_fingerprint_) {
     pacer_.Looked(now);
@@ -70,7 +70,7 @@ void WebFrontEnd::Show(bool paused) {
 
 void WebFrontEnd::Refresh() {
   FlushConsole();
-  const Ticks now = Now();
+  const Ticks now = HostTime();
   if (pacer_.CheckAtSafePoint(now)) {
     Present();
     FeedAudio();
@@ -115,10 +115,10 @@ void WebFrontEnd::HandleEvent(const PageEvent& event) {
       break;
     }
     case PageEvent::Kind::ButtonDown:
-      buttons_.Press(static_cast<std::uint16_t>(event.button), Now(), reads);
+      buttons_.Press(static_cast<std::uint16_t>(event.button), HostTime(), reads);
       break;
     case PageEvent::Kind::ButtonUp:
-      buttons_.Release(static_cast<std::uint16_t>(event.button), Now(), reads);
+      buttons_.Release(static_cast<std::uint16_t>(event.button), HostTime(), reads);
       break;
     case PageEvent::Kind::Wheel:
       TurnWheel(event.notches);
@@ -175,7 +175,9 @@ void WebFrontEnd::HoldWhilePaused() {
 
 void WebFrontEnd::Idle(Ticks until) {
   FlushConsole();
-  const Ticks now = Now();
+  // The page's own pace (presents, clicks, waits) is the host's clock; the
+  // program's time moves only when the halt ends (pc::Halt).
+  const Ticks now = HostTime();
   if (Still(now)) until = std::max(until, now + kStillWait);
   if (pacer_.MayPresent(now)) {
     if (std::exchange(input_, false) || !shown_any_ ||
@@ -196,13 +198,13 @@ void WebFrontEnd::Idle(Ticks until) {
   }
   std::uint64_t reads = Machine().mouse.button_reads;
   if (const std::optional<Ticks> due = buttons_.NextChange(reads)) until = std::min(until, *due);
-  int wait_ms = PresentPacer::WaitMs(Now(), until);
+  int wait_ms = PresentPacer::WaitMs(HostTime(), until);
   if (sounding_) wait_ms = std::min(wait_ms, kSoundingWaitMs);
   PageWait(wait_ms);
   TakeEvents();
   HoldWhilePaused();
   reads = Machine().mouse.button_reads;
-  SetMouseButtons(buttons_.Buttons(Now(), reads));
+  SetMouseButtons(buttons_.Buttons(HostTime(), reads));
 }
 
 }  // namespace pc::web
