@@ -203,9 +203,9 @@ def ledgerly(page, url):
     with open(os.path.join(shots, "ledgerly", "SAVED.LDG"), "rb") as f:
         if saved is None or bytes(saved) != f.read():
             raise Lost("SAVED.LDG is not among the page's files as the headless run saved it")
-    # The storage is written in the background; a write begun after the save has it.
-    writes = page.evaluate("Module.vistrelStorage.saved")
-    page.wait_for("Module.vistrelStorage.saved > %d && !Module.vistrelStorage.busy" % writes,
+    # The storage is written in the background, once files changed; then
+    # nothing is left to write.
+    page.wait_for("!Module.vistrelStorage.changed && !Module.vistrelStorage.busy",
                   "the browser's storage to be written", 20)
 
     page.reload()

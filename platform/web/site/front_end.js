@@ -19,6 +19,12 @@ const VistrelWeb = (function () {
   let wake = null;
   let audio = null;
   let audioStart = null;  // context time of emulated time 0
+  // A context left running costs the browser CPU even in silence: it is
+  // suspended once the last block has played for AUDIO_REST_MS, and resumed
+  // by the next one.
+  const AUDIO_REST_MS = 2000;
+  let audioResting = false;
+  let audioRest = null;
   let running = false;
   const events = [];
 
@@ -44,13 +50,26 @@ const VistrelWeb = (function () {
     return bits;
   }
 
+  function restAudioAfter(ms) {
+    clearTimeout(audioRest);
+    audioRest = setTimeout(function () {
+      audioResting = true;
+      audio.suspend();
+    }, Math.max(0, ms) + AUDIO_REST_MS);
+  }
+
   function unlockAudio() {
     if (!audio) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       audio = new Context();
+      restAudioAfter(0);
     }
-    if (audio.state === 'suspended') audio.resume();
+    // A context at rest is woken by the next sound, not by every key.
+    if (audio.state === 'suspended' && !audioResting) {
+      audio.resume();
+      restAudioAfter(0);
+    }
   }
 
   function pointerAt(e) {
@@ -266,7 +285,9 @@ const VistrelWeb = (function () {
         };
       });
     },
-    audioReady: function () { return audio !== null && audio.state === 'running'; },
+    audioReady: function () {
+      return audio !== null && (audio.state === 'running' || audioResting);
+    },
     play: function (samples, rate, at) {
       const buffer = audio.createBuffer(1, samples.length, rate);
       const channel = buffer.getChannelData(0);
@@ -280,6 +301,11 @@ const VistrelWeb = (function () {
       source.buffer = buffer;
       source.connect(audio.destination);
       source.start(audioStart + at);
+      if (audioResting) {
+        audioResting = false;
+        audio.resume();
+      }
+      restAudioAfter((audioStart + at + buffer.duration - now) * 1000);
     },
     download: download,
     ended: function (status) {
