@@ -24,6 +24,7 @@
 #include "platform/host/printer.h"
 #include "platform/host/recording.h"
 #include "platform/host/replay_front_end.h"
+#include "platform/host/run_status.h"
 #include "platform/host/settings.h"
 #include "platform/host/wheel.h"
 #include "platform/host/window_loader.h"
@@ -41,18 +42,6 @@ bool HasTerminal() {
   if (::isatty(STDOUT_FILENO) != 0 || ::isatty(STDERR_FILENO) != 0) return true;
   const dos::UniqueFd tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   return tty.valid();
-}
-
-constexpr int kExitUsage = 64;
-constexpr int kExitHostFailure = 1;
-constexpr std::uint32_t kSecondsPerDay = 86400;
-
-std::uint32_t HostSecondsOfDay() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return static_cast<std::uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) %
-         kSecondsPerDay;
 }
 
 std::optional<fs::path> DefaultGameDirectory(const ProgramInfo& info) {

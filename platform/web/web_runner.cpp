@@ -1,7 +1,6 @@
 // The program runner in the browser: the page's arguments, power-on, the
 // browser front end, the program's run and its end. The program's files are
 // in the browser's storage, mounted by storage.js before the program starts.
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -10,6 +9,7 @@
 #include "platform/devices/printer_port.h"
 #include "platform/dos/data.h"
 #include "platform/host/console_out.h"
+#include "platform/host/run_status.h"
 #include "platform/host/wheel.h"
 #include "platform/program.h"
 #include "platform/program/command_line.h"
@@ -26,18 +26,6 @@ namespace fs = std::filesystem;
 // files for the game are.
 constexpr const char* kStorageRoot = "/home/web";
 constexpr const char* kSiteData = "/data";
-constexpr int kExitUsage = 64;
-constexpr int kExitHostFailure = 1;
-constexpr std::uint32_t kSecondsPerDay = 86400;
-
-std::uint32_t HostSecondsOfDay() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return static_cast<std::uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) %
-         kSecondsPerDay;
-}
-
 int Finish(int status) {
   web::PageSaveStorage();
   web::PageEnded(status);
