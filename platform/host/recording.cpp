@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -198,14 +201,44 @@ bool RestoreFiles(const fs::path& dir,
 Recorder::Recorder(const RecordingHeader& header) : text_(HeaderText(header)) {}
 
 bool Recorder::WriteTo(const std::string& path) {
-  file_ = dos::UniqueFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  return Start(dos::UniqueFd(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)));
+}
+
+bool Recorder::WriteToScratch() {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string dir = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
+  dos::UniqueFd file(::open(dir.c_str(), O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600));
+  // Without one the recording stays in memory.
+  return file.valid() && Start(std::move(file));
+}
+
+bool Recorder::Start(dos::UniqueFd file) {
+  file_ = std::move(file);
   ok_ = file_.valid() && WriteAll(file_.get(), text_);
+  if (ok_) text_ = std::string();
   return ok_;
 }
 
 void Recorder::Add(const std::string& lines) {
-  text_ += lines;
-  if (file_.valid() && ok_) ok_ = WriteAll(file_.get(), lines);
+  if (!file_.valid()) {
+    text_ += lines;
+  } else if (ok_) {
+    ok_ = WriteAll(file_.get(), lines);
+  }
+}
+
+std::string Recorder::Text() const {
+  if (!file_.valid()) return text_;
+  std::string text;
+  std::array<char, 65536> buffer;
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(file_.get(), buffer.data(), buffer.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer.data(), static_cast<std::size_t>(n));
+    at += n;
+  }
+  return text;
 }
 
 void Recorder::Note(const HostInput& input) {

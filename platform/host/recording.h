@@ -65,17 +65,23 @@ class Recorder {
  public:
   explicit Recorder(const RecordingHeader& header);
 
-  // Also into this file, created or emptied; false when it cannot be.
+  // Into this file, created or emptied, instead of memory; false when it
+  // cannot be.
   bool WriteTo(const std::string& path);
+  // Into an unnamed file of the temporary directory: a recording kept only
+  // for a high score then takes no memory however long the run.
+  bool WriteToScratch();
   void Note(const HostInput& input);
   // The run ended at `now`: a `wait` that takes a replay there, so that it
   // ends as the run did, also where the program waited once more on its way.
   void Finish(Ticks now);
-  const std::string& Text() const { return text_; }
+  // What was recorded so far, read back from the file when there is one.
+  std::string Text() const;
   // False once a write to the file failed.
   bool Ok() const { return ok_; }
 
  private:
+  bool Start(dos::UniqueFd file);
   void Add(const std::string& lines);
 
   std::string text_;

@@ -331,7 +331,10 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
                            .state_files = SnapshotFiles(DefaultStateDirectory(info))};
     if (game_directory) header.files = SnapshotFiles(fs::current_path(ec_ignored));
     recorder = std::make_unique<Recorder>(header);
-    if (options.record && !recorder->WriteTo((started_in / *options.record).string())) {
+    if (!options.record) {
+      // Kept only for a high score: memory serves when no file can be had.
+      recorder->WriteToScratch();
+    } else if (!recorder->WriteTo((started_in / *options.record).string())) {
       Report(info, "cannot write " + *options.record);
       return kExitHostFailure;
     }
@@ -349,8 +352,9 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, ProgramMain main)
   }
   if (replays_directory) {
     SetRecordingKeeper([&](std::string_view player, std::int64_t score) {
-      std::string why;
-      if (!KeepRecordingIn(*replays_directory, KeptRecordingName(player, score, std::time(nullptr)),
+      std::string why = "the recording of this game could not be written, so it is not kept";
+      if (!recorder->Ok() ||
+          !KeepRecordingIn(*replays_directory, KeptRecordingName(player, score, std::time(nullptr)),
                            recorder->Text(), why)) {
         Report(info, why);
       }

@@ -175,6 +175,25 @@ TEST(Recording, TheHeaderKeepsArgumentsOptionsAndFilesAsTheyWere) {
   }
 }
 
+TEST(Recording, AFileOrAnUnnamedFileHoldsWhatMemoryWould) {
+  pc::Reset();
+  const testsupport::TempDir dir("recording_test");
+  pc::RecordingHeader header;
+  header.program = "game";
+  pc::Recorder in_memory(header), in_file(header), in_scratch(header);
+  ASSERT_TRUE(in_file.WriteTo((dir.Path() / "run.rec").string()));
+  ASSERT_TRUE(in_scratch.WriteToScratch());
+  for (pc::Recorder* recorder : {&in_memory, &in_file, &in_scratch}) {
+    recorder->Note({.kind = pc::HostInput::Kind::Key, .a = 0x1E61, .b = 0, .at = 5, .halt = 1});
+    recorder->Note({.kind = pc::HostInput::Kind::Mouse, .a = 10, .b = 20, .at = 9, .halt = 2});
+    recorder->Finish(100);
+  }
+  EXPECT_NE(in_memory.Text().find("key 0x1E61"), std::string::npos) << in_memory.Text();
+  EXPECT_EQ(in_file.Text(), in_memory.Text());
+  EXPECT_EQ(in_scratch.Text(), in_memory.Text());
+  EXPECT_EQ(dir.Get("run.rec"), in_memory.Text());
+}
+
 TEST(KeptRecordings, NamesAreSafeForFiles) {
   std::tm day{};
   day.tm_year = 2026 - 1900;
