@@ -30,11 +30,7 @@ SCRIPT
 headless -C "$work/headless" "$zandole" "$work/help.script" --dir "$work/headless/game" /E
 [ -f "$work/headless/help.png" ] || stop "the headless run took no shot of the help"
 
-"$zandole" --window --scale 1 --square-pixels --dir "$work/game" /E &
-program=$!
-find_window zandole
-# No window manager runs here: the pointer over the window gives it the keys.
-xdotool mousemove --window "$window" 5 5
+open_window zandole "$zandole" --window --scale 1 --square-pixels --dir "$work/game" /E
 shows "$pictures" "$work/headless/title.png" || stop "the window never showed the title"
 xdotool key space
 shows "$pictures" "$work/headless/notices.png" || stop "the window never showed the notices"

@@ -62,10 +62,7 @@ SCRIPT
 (cd "$work/files" && "$ledgerly" --headless --script "$work/headless/typed.script" >/dev/null 2>&1) || true
 mv "$work/files"/*.png "$work/headless/" || stop "the headless run took no shots"
 setxkbmap de || stop "setxkbmap de failed"
-(cd "$work/files" && exec "$ledgerly" --window) &
-program=$!
-find_window ledgerly
-xdotool mousemove --window "$window" 5 5
+open_window ledgerly env -C "$work/files" "$ledgerly" --window
 # Each screen is waited for, as the calculator empties the keyboard before it waits.
 shows "$pictures" "$work/headless/title.png" || stop "no title in the calculator's window"
 xdotool key space

@@ -14,10 +14,7 @@ printf 'wait 500\nscreenshot title.png\nkey Space\nwait 500\nscreenshot notices.
   >"$work/headless/screens.script"
 headless -C "$work/headless" "$zandole" screens.script --dir "$work/headless/game"
 
-"$zandole" --window --dir "$work/game" --record "$work/game.rec" /E /CHANGE &
-program=$!
-find_window zandole
-xdotool mousemove --window "$window" 5 5
+open_window zandole "$zandole" --window --dir "$work/game" --record "$work/game.rec" /E /CHANGE
 shows "$pictures" "$work/headless/title.png" || stop "no title in the window"
 xdotool key space
 shows "$pictures" "$work/headless/notices.png" || stop "no notices in the window"

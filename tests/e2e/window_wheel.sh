@@ -22,10 +22,7 @@ wait 300
 screenshot scrolled.png
 SCRIPT
 headless_ends 3 -C "$work/headless" "$ledgerly" scrolled.script
-"$ledgerly" --window &
-program=$!
-find_window ledgerly
-xdotool mousemove --window "$window" 5 5
+open_window ledgerly "$ledgerly" --window
 sleep 0.5
 for key in space space F1 Return; do
   xdotool key $key

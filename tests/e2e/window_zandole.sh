@@ -16,10 +16,7 @@ headless -C "$work/headless" "$zandole" screens.script --dir "$work/headless/gam
 [ -f "$work/headless/playing.png" ] || stop "the headless run took no shots"
 
 start_game() {
-  "$zandole" --window --dir "$work/game" &
-  program=$!
-  find_window zandole
-  xdotool mousemove --window "$window" 5 5
+  open_window zandole "$zandole" --window --dir "$work/game"
   # The title, then the notice pages: Space moves on, Esc leaves them.
   shows "$pictures" "$work/headless/title.png" || stop "no title in the window"
   xdotool key space

@@ -6,6 +6,8 @@
 #                           programs' settings start empty, and screenshots
 #                           go to its Pictures directory, $pictures
 #   find_window NAME        the mapped window of that title, in $window (up to 30 s)
+#   open_window NAME CMD... CMD in the background ($program), its window NAME
+#                           found and the pointer put over it
 #   shows DIR PICTURE       whether the window shows PICTURE (its screenshots
 #                           are saved in DIR)
 #   ends_within SECONDS     whether $program ends in time
@@ -40,6 +42,16 @@ find_window() {
   # What is there instead, to tell a slow start from a wrong title.
   xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | sed 's/^/shown: /' >&2 || true
   stop "no window named $1 appeared"
+}
+
+# No window manager runs here: the pointer over a window gives it the keys.
+open_window() {
+  local name=$1
+  shift
+  "$@" &
+  program=$!
+  find_window "$name"
+  xdotool mousemove --window "$window" 5 5
 }
 
 # shows DIR PICTURE: presses PrintScreen until the raw screenshot the program
