@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 // files for the game are.
 constexpr const char* kStorageRoot = "/home/web";
 constexpr const char* kSiteData = "/data";
+
 int Finish(int status) {
   web::PageSaveStorage();
   web::PageEnded(status);
