@@ -7,7 +7,8 @@
 #
 #   bench/window.sh [BUILD_DIR] [RUNS]
 #
-# BUILD_DIR defaults to build/, RUNS (of the start-up and report timings) to 10.
+# BUILD_DIR defaults to build/, RUNS (of the start-up timings) to 10; the
+# report and the plain programs run 20 × RUNS times each.
 # The window writes its time stamps to the file named by VISTREL_TIMING_LOG
 # (lines "open NS", "key NS", "present NS"; NS the wall clock in nanoseconds).
 set -eu
@@ -157,16 +158,49 @@ int main(int argc, char** argv) {
 }
 EOF
 c++ -O2 -o "$work/plain_cxx" "$work/plain_cxx.cpp"
-time_us() {  # time_us COMMAND...: wall time of one run in microseconds
-  local t0 t1
-  t0=$(now_ns)
-  "$@" >/dev/null 2>&1
-  t1=$(now_ns)
-  echo $(((t1 - t0) / 1000))
+# The shell's own fork would weigh more than these short runs: a small
+# launcher starts each one with posix_spawn and prints the median wall time,
+# from the spawn to the reaped exit, in microseconds.
+cat >"$work/spawn_median.c" <<'EOF'
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+extern char** environ;
+static int by_value(const void* a, const void* b) {
+  const double x = *(const double*)a, y = *(const double*)b;
+  return (x > y) - (x < y);
 }
-report_us=$(for _ in $(seq "$runs"); do time_us "$ledgerly" --report "$fixture"; done | median)
-plain_us=$(for _ in $(seq "$runs"); do time_us "$work/plain" "$fixture"; done | median)
-plain_cxx_us=$(for _ in $(seq "$runs"); do time_us "$work/plain_cxx" "$fixture"; done | median)
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  const int runs = atoi(argv[1]);
+  double* us = calloc((size_t)runs, sizeof *us);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  for (int i = 0; i < runs; ++i) {
+    struct timespec t0, t1;
+    pid_t pid;
+    int status;
+    clock_gettime(CLOCK_MONOTONIC, &t0);
+    if (posix_spawn(&pid, argv[2], &quiet, NULL, argv + 2, environ) != 0) return 1;
+    waitpid(pid, &status, 0);
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    us[i] = (t1.tv_sec - t0.tv_sec) * 1e6 + (t1.tv_nsec - t0.tv_nsec) / 1e3;
+  }
+  qsort(us, (size_t)runs, sizeof *us, by_value);
+  printf("%.0f\n", us[runs / 2]);
+  return 0;
+}
+EOF
+cc -O2 -o "$work/spawn_median" "$work/spawn_median.c"
+spawns=$((runs * 20))
+report_us=$("$work/spawn_median" "$spawns" "$ledgerly" --report "$fixture")
+plain_us=$("$work/spawn_median" "$spawns" "$work/plain" "$fixture")
+plain_cxx_us=$("$work/spawn_median" "$spawns" "$work/plain_cxx" "$fixture")
 
 printf '%-44s %12s\n' "figure" "measured"
 printf '%-44s %9s MB\n' "zandole window, resident memory" "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')"
