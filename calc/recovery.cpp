@@ -20,7 +20,9 @@ namespace dos = pc::dos;
 constexpr std::string_view kDataExtension = ".LDG";
 constexpr std::string_view kRecoveryMark = "-SAVE";
 constexpr std::string_view kDefaultStem = "LEDGERLY";
-// In the program's own directory: the path of the last recovery file.
+// In the program's own directory: the path of the last recovery file, or
+// only its name when it lies in that directory too, so that the note still
+// holds where the directory's files are copied (a replay's state).
 constexpr std::string_view kNoteName = "recovery";
 constexpr std::size_t kNoteLimit = 4096;
 
@@ -94,14 +96,14 @@ std::string WriteRecoveryFile() {
   } else {
     return {};
   }
-  const std::string path = directory + name;
-  WriteNote(path);
-  return path;
+  WriteNote(directory == dos::StateDirectory() ? name : directory + name);
+  return directory + name;
 }
 
 void OfferRecoveryFile() {
-  const std::string path = ReadNote();
+  std::string path = ReadNote();
   WriteNote("");
+  if (!path.empty() && path.find('/') == std::string::npos) path = dos::StateDirectory() + path;
   if (path.empty() || path.back() == '/' || !dos::Exists(path)) return;
   const std::size_t slash = path.rfind('/');
   const std::string name = path.substr(slash + 1);

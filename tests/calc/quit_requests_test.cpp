@@ -155,4 +155,30 @@ TEST_F(QuitRequestsTest, NextStartOffersTheRecoveryFile) {
   EXPECT_FALSE(again);
 }
 
+// Figures with no data file go to the program's own directory, and the note
+// names them there, so a copy of that directory (a replay's) offers its own.
+TEST_F(QuitRequestsTest, ACopiedStateDirectoryOffersItsOwnRecoveryFile) {
+  calc::SetCategoryValue(calc::CashGroup, 1, calc::Real48FromInt(321));
+  calc::App().Unsaved = true;
+  ASSERT_EQ(calc::WriteRecoveryFile(), (dir_ / "state" / "LEDGERLY-SAVE.LDG").string());
+  fs::rename(dir_ / "state", dir_ / "copy");
+  pc::dos::SetStateDirectory((dir_ / "copy").string());
+  calc::ResetModules();
+  calc::BuildCategoryGroups();
+
+  ScriptedInput input;
+  Keys(input, "Space Space");
+  bool offered = false;
+  Sees(input, "LEDGERLY-SAVE.LDG holds figures", offered);
+  Keys(input, "y");
+  input.Pause(kPressHalts);
+  Keys(input, "q");
+  input.Pause(kPressHalts);
+  Keys(input, "n");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(calc::Group(calc::CashGroup).total(), calc::Real48FromInt(321));
+  EXPECT_EQ(calc::App().CurrentDir, (dir_ / "copy").string() + "/");
+}
+
 }  // namespace
