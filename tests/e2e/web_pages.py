@@ -138,10 +138,34 @@ def zandole_switch(page, url):
     shows(page, "zandole-cga/title.png", "the title in CGA colours")
 
 
-def stored(name):
-    """JavaScript for the bytes of the calculator's file NAME in the page, or null."""
-    return ("(() => { try { return Array.from(Module.FS.readFile('/home/web/ledgerly/%s')); }"
-            " catch (e) { return null; } })()" % name)
+def stored(name, program="ledgerly"):
+    """JavaScript for the bytes of PROGRAM's file NAME in the page, or null."""
+    return ("(() => { try { return Array.from(Module.FS.readFile('/home/web/%s/%s')); }"
+            " catch (e) { return null; } })()" % (program, name))
+
+
+def zandole_scores(page, url):
+    """The high-score file the game writes as it ends stays in the browser's
+    storage: after a reload it is there before the game has written anything."""
+    page.open(url + "zandole.html")
+    shows(page, "zandole/title.png", "the title")
+    for key, shot, what in (("Space", "zandole/notice.png", "the notice"),
+                            ("Space", "zandole/empty.png", "the empty playing screen"),
+                            ("Esc", "zandole-quit/quit.png", "the question whether to quit")):
+        page.press(key)
+        shows(page, shot, what)
+    page.press("y")
+    page.wait_for("document.body.dataset.ended === '0'", "zandole to end with status 0", 10)
+    with open(os.path.join(shots, "zandole-quit", "game", "ZANDOLE.CFG"), "rb") as f:
+        wanted = list(f.read())
+    if page.evaluate(stored("ZANDOLE.CFG", "zandole")) != wanted:
+        raise Lost("ZANDOLE.CFG is not among the page's files as the headless run wrote it")
+    page.wait_for("!Module.vistrelStorage.changed && !Module.vistrelStorage.busy",
+                  "the browser's storage to be written", 20)
+    page.reload()
+    page.wait_for(FRAMES + " > 0", "zandole's first picture after the reload")
+    if page.evaluate(stored("ZANDOLE.CFG", "zandole")) != wanted:
+        raise Lost("ZANDOLE.CFG is not in the browser's storage after a reload")
 
 
 def ledgerly(page, url):
@@ -237,7 +261,7 @@ def main():
         print("FAIL:", failure)
         return 1
     try:
-        for test in (zandole, zandole_switch, ledgerly):
+        for test in (zandole, zandole_switch, zandole_scores, ledgerly):
             try:
                 test(page, site.url)
             except (browser.Failure, Lost) as failure:

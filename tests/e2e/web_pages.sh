@@ -3,7 +3,8 @@
 # help opened with the mouse and its prompt for the type of game over the
 # playing screen, pixel for pixel as the headless front end shows them, then
 # the playing screen, its sound, and the game held by Pause and while the page
-# is hidden; the CGA title when the page's address gives the switch /C;
+# is hidden; the CGA title when the page's address gives the switch /C; the
+# high-score file the game writes when it ends, still there after a reload;
 # ledgerly's menu, a data file uploaded and loaded, its analysis printed and
 # written to a report file, each a download that holds what the headless run
 # printed and wrote, and a data file it saves that is still in the browser's
@@ -20,6 +21,8 @@ scripts="$source_dir/tests/e2e/web_pages"
 headless_ends 3 -C "$work/zandole" "$zandole" "$scripts/zandole.script" --dir "$work/zandole/game"
 headless_ends 3 -C "$work/zandole-cga" "$zandole" "$scripts/zandole.script" \
   --dir "$work/zandole-cga/game" /C
+headless_ends 0 -C "$work/zandole-quit" "$zandole" "$scripts/zandole-quit.script" \
+  --dir "$work/zandole-quit/game"
 mkdir -p "$work/ledgerly"
 cp "$source_dir/tests/e2e/calc_files/house.expected.ldg" "$work/ledgerly/HOUSE.LDG"
 headless_ends 3 -C "$work/ledgerly" "$ledgerly" "$scripts/ledgerly.script" --printer printed.prn
