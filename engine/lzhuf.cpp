@@ -146,11 +146,10 @@ void Reconstruct(Tree& t) {
   for (unsigned i = 0; i < kLzNodes; ++i) SetParent(t, t.son[i], i);
 }
 
-// The update, telling `swapped` the two positions of each exchange.
+// The update from the leaf at `node` up, telling `swapped` the two
+// positions of each exchange. The tree must not be full.
 template <typename Tree, typename Swapped>
-void Update(Tree& t, std::uint16_t symbol, Swapped swapped) {
-  if (t.freq[kLzRoot] == kLzMaxFreq) Reconstruct(t);
-  unsigned node = t.prnt[kLzNodes + LeafStep<Tree>() * symbol];
+void CountUp(Tree& t, unsigned node, Swapped swapped) {
   do {
     const auto k = ++t.freq[node];
     if (k > t.freq[node + 1]) {
@@ -169,6 +168,12 @@ void Update(Tree& t, std::uint16_t symbol, Swapped swapped) {
     }
     node = t.prnt[node];
   } while (node != 0);
+}
+
+template <typename Tree>
+void Update(Tree& t, std::uint16_t symbol) {
+  if (t.freq[kLzRoot] == kLzMaxFreq) Reconstruct(t);
+  CountUp(t, t.prnt[kLzNodes + LeafStep<Tree>() * symbol], [](unsigned, unsigned) {});
 }
 
 // Input bits, most significant first, then zero bits for ever. `buf` holds
@@ -211,14 +216,16 @@ class BitReader {
 };
 
 // The first levels of the walk down the tree, looked up by the next bits:
-// where those bits lead, or the leaf they reach sooner. It holds while no
-// position it read a son from changes its son.
+// where those bits lead, or the leaf they reach sooner, and the position
+// they last read. It holds while no position it read a son from changes its
+// son.
 class Shortcuts {
  public:
   static constexpr unsigned kBits = 3;
 
   struct Step {
     std::uint16_t node = 0;
+    std::uint16_t position = 0;
     std::uint8_t length = 0;
   };
 
@@ -238,14 +245,16 @@ class Shortcuts {
     read_[kLzRoot] = true;
     for (unsigned prefix = 0; prefix < steps_.size(); ++prefix) {
       unsigned node = t.son[kLzRoot];
+      unsigned position = kLzRoot;
       unsigned length = 0;
       while (node < kLzNodes && length < kBits) {
-        const unsigned child = node + ((prefix >> (kBits - 1 - length)) & 1);
-        read_[child] = true;
-        node = t.son[child];
+        position = node + ((prefix >> (kBits - 1 - length)) & 1);
+        read_[position] = true;
+        node = t.son[position];
         ++length;
       }
-      steps_[prefix] = {static_cast<std::uint16_t>(node), static_cast<std::uint8_t>(length)};
+      steps_[prefix] = {static_cast<std::uint16_t>(node), static_cast<std::uint16_t>(position),
+                        static_cast<std::uint8_t>(length)};
     }
     stale_ = false;
   }
@@ -255,9 +264,12 @@ class Shortcuts {
   bool stale_ = true;
 };
 
+// The leaf's position spares the update looking it up, a load that would
+// wait for the whole walk.
 struct Decoded {
   unsigned symbol;
   unsigned length;
+  unsigned position;
 };
 
 // No code is longer than 32 bits: a leaf at depth d needs a root count of at
@@ -266,13 +278,15 @@ Decoded DecodeSymbol(const ExpandTree& t, Shortcuts& shortcuts, std::uint64_t co
   const Shortcuts::Step first = shortcuts.Lookup(t, code);
   unsigned length = first.length;
   unsigned node = first.node;
+  unsigned position = first.position;
   code <<= length;
   while (node < kLzNodes) {
-    node = t.son[node + static_cast<unsigned>(code >> 63)];
+    position = node + static_cast<unsigned>(code >> 63);
+    node = t.son[position];
     code <<= 1;
     ++length;
   }
-  return {(node - kLzNodes) / ExpandTree::kLeafStep, length};
+  return {(node - kLzNodes) / ExpandTree::kLeafStep, length, position};
 }
 
 // A position is the 8 bits its upper part is read from, and 1 to 6 more: the
@@ -303,9 +317,7 @@ constexpr std::array<std::uint8_t, kLzRingSize> kHistory = [] {
 
 void LzhufStartTree(LzhufTree& t) { StartTree(t); }
 
-void LzhufUpdate(LzhufTree& t, std::uint16_t symbol) {
-  Update(t, symbol, [](unsigned, unsigned) {});
-}
+void LzhufUpdate(LzhufTree& t, std::uint16_t symbol) { Update(t, symbol); }
 
 std::array<std::uint8_t, kLzRingSize> LzhufHistory() { return kHistory; }
 
@@ -323,12 +335,15 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
   std::uint32_t threshold = 0;
 
   while (at < end) {
-    const Decoded d = DecodeSymbol(tree, shortcuts, bits.Peek());
+    Decoded d = DecodeSymbol(tree, shortcuts, bits.Peek());
     bits.Skip(d.length);
     const unsigned c = d.symbol;
-    if (tree.freq[kLzRoot] == kLzMaxFreq) shortcuts.Invalidate();
-    Update(tree, static_cast<std::uint16_t>(c),
-           [&](unsigned a, unsigned b) { shortcuts.Swapped(a, b); });
+    if (tree.freq[kLzRoot] == kLzMaxFreq) {
+      Reconstruct(tree);
+      shortcuts.Invalidate();
+      d.position = tree.prnt[kLzNodes + ExpandTree::kLeafStep * c];
+    }
+    CountUp(tree, d.position, [&](unsigned a, unsigned b) { shortcuts.Swapped(a, b); });
     const std::size_t distance = c < 256 ? 0 : DecodePosition(bits) + 1;
     if (c < 256) {
       w[at++] = static_cast<std::uint8_t>(c);
