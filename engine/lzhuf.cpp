@@ -22,6 +22,11 @@ static_assert(kCopyBlock >= kLzMaxMatch);
 // root it can read.
 constexpr unsigned kSearchWidth = 32;
 constexpr unsigned kSearchReach = 8 + kSearchWidth;
+// The search looks near first while more than 18 in 100 symbols swap with
+// the very next node, measured over stretches of 512 symbols: below that the
+// branches are too often mistaken.
+constexpr unsigned kSearchReview = 512;
+constexpr unsigned kAdjacentSwaps = kSearchReview * 18 / 100;
 
 // The expander's own copy of the tree, the same tree laid out for speed. The
 // leaf of symbol c is kLzNodes + 2c, so prnt[leaf + 1] is a spare and the
@@ -47,15 +52,16 @@ constexpr unsigned LeafStep() {
 // count at `from` is. Counts never decrease along the nodes and the
 // sentinel ends them, so a galloping search finds what a step-by-step walk
 // would, without crossing long runs of equal counts one by one.
-template <std::size_t N>
+//
+// With `kNearFirst`, the next node and then the next eight are looked at
+// first, which pays where those branches are foreseeable; without, blocks of
+// thirty-two from the start, with one branch each.
+template <bool kNearFirst, std::size_t N>
 [[gnu::always_inline]] inline unsigned LastBelow(const std::array<std::uint16_t, N>& freq,
                                                  unsigned from, std::uint16_t k) {
-  if (freq[from + 1] >= k) return from;  // the usual case
 #if defined(__SSE2__)
   if constexpr (N >= kLzNodes + kSearchReach) {
-    // Counts compared as signed numbers once their top bits are flipped. The
-    // next eight first, as most targets are near, then blocks of thirty-two
-    // with one branch each, which cross the long runs of rare symbols; the
+    // Counts compared as signed numbers once their top bits are flipped; the
     // sentinels after the root keep every load inside the counts.
     const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
     const __m128i limit = _mm_xor_si128(_mm_set1_epi16(static_cast<short>(k - 1)), bias);
@@ -63,10 +69,15 @@ template <std::size_t N>
       const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(freq.data() + at));
       return _mm_cmpgt_epi16(_mm_xor_si128(counts, bias), limit);
     };
-    // Two bits for each of the eight counts.
-    const auto near = static_cast<unsigned>(_mm_movemask_epi8(not_below(from + 1)));
-    if (near != 0) return from + static_cast<unsigned>(std::countr_zero(near)) / 2;
-    for (unsigned at = from + 9;; at += kSearchWidth) {
+    unsigned at = from + 1;
+    if constexpr (kNearFirst) {
+      if (freq[from + 1] >= k) return from;
+      // Two bits for each of the eight counts.
+      const auto near = static_cast<unsigned>(_mm_movemask_epi8(not_below(from + 1)));
+      if (near != 0) return from + static_cast<unsigned>(std::countr_zero(near)) / 2;
+      at = from + 9;
+    }
+    for (;; at += kSearchWidth) {
       const auto low = static_cast<std::uint32_t>(
           _mm_movemask_epi8(_mm_packs_epi16(not_below(at), not_below(at + 8))));
       const auto high = static_cast<std::uint32_t>(
@@ -76,6 +87,7 @@ template <std::size_t N>
     }
   }
 #endif
+  if (freq[from + 1] >= k) return from;
   unsigned lo = from + 1;
   unsigned hi = from + 2;
   unsigned step = 1;
@@ -148,13 +160,13 @@ void Reconstruct(Tree& t) {
 
 // The update from the leaf at `node` up, telling `swapped` the two
 // positions of each exchange. The tree must not be full.
-template <typename Tree, typename Swapped>
+template <bool kNearFirst, typename Tree, typename Swapped>
 void CountUp(Tree& t, unsigned node, Swapped swapped) {
   do {
     const auto k = ++t.freq[node];
     if (k > t.freq[node + 1]) {
       // Move the node past the others of its old count, swapping subtrees.
-      const unsigned l = LastBelow(t.freq, node + 1, k);
+      const unsigned l = LastBelow<kNearFirst>(t.freq, node + 1, k);
       t.freq[node] = t.freq[l];
       t.freq[l] = k;
       const unsigned i = t.son[node];
@@ -173,7 +185,7 @@ void CountUp(Tree& t, unsigned node, Swapped swapped) {
 template <typename Tree>
 void Update(Tree& t, std::uint16_t symbol) {
   if (t.freq[kLzRoot] == kLzMaxFreq) Reconstruct(t);
-  CountUp(t, t.prnt[kLzNodes + LeafStep<Tree>() * symbol], [](unsigned, unsigned) {});
+  CountUp<true>(t, t.prnt[kLzNodes + LeafStep<Tree>() * symbol], [](unsigned, unsigned) {});
 }
 
 // Input bits, most significant first, then zero bits for ever. `buf` holds
@@ -334,6 +346,16 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
   std::size_t at = 0;
   std::uint32_t threshold = 0;
 
+  // Swaps with the very next node, counted over each stretch of
+  // kSearchReview symbols to choose the search for the next.
+  unsigned adjacent = 0;
+  const auto swapped = [&](unsigned a, unsigned b) {
+    shortcuts.Swapped(a, b);
+    adjacent += b == a + 1 ? 1 : 0;
+  };
+  bool near_first = true;
+  unsigned review = kSearchReview;
+
   while (at < end) {
     Decoded d = DecodeSymbol(tree, shortcuts, bits.Peek());
     bits.Skip(d.length);
@@ -343,7 +365,16 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
       shortcuts.Invalidate();
       d.position = tree.prnt[kLzNodes + ExpandTree::kLeafStep * c];
     }
-    CountUp(tree, d.position, [&](unsigned a, unsigned b) { shortcuts.Swapped(a, b); });
+    if (near_first) {
+      CountUp<true>(tree, d.position, swapped);
+    } else {
+      CountUp<false>(tree, d.position, swapped);
+    }
+    if (--review == 0) {
+      near_first = adjacent > kAdjacentSwaps;
+      adjacent = 0;
+      review = kSearchReview;
+    }
     const std::size_t distance = c < 256 ? 0 : DecodePosition(bits) + 1;
     if (c < 256) {
       w[at++] = static_cast<std::uint8_t>(c);
