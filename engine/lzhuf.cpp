@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::uint16_t kSentinel = 0xFFFF;
 constexpr std::uint32_t kHookStep = 1024;
-// Matches from at least this far back are copied in whole blocks of this size.
+// Matches from at least 8 back are copied in whole blocks of this size.
 constexpr std::size_t kCopyBlock = 32;
 static_assert(kCopyBlock >= kLzMaxMatch);
 // Counts the swap-target search compares at once, and how far past the
@@ -276,6 +276,16 @@ class Shortcuts {
   bool stale_ = true;
 };
 
+// A whole block of a match from `distance` back, its bytes past the match
+// written again later. Pieces no longer than the distance, copied in order,
+// each read only bytes already written, as the match defines them.
+template <std::size_t kPiece>
+void CopyBlock(std::uint8_t* to, std::size_t distance) {
+  for (std::size_t n = 0; n < kCopyBlock; n += kPiece) {
+    std::memcpy(to + n, to + n - distance, kPiece);
+  }
+}
+
 // The leaf's position spares the update looking it up, a load that would
 // wait for the whole walk.
 struct Decoded {
@@ -384,10 +394,11 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
         for (std::size_t k = 0; k < length; ++k, ++at) {
           w[at] = at >= distance ? w[at - distance] : kHistory[kLzRingSize + at - distance];
         }
-      } else if (distance >= kCopyBlock && end - at >= kCopyBlock) {
-        // Source and target lie apart: one block, its bytes past the match
-        // written again later.
-        std::memcpy(w + at, w + at - distance, kCopyBlock);
+      } else if (distance >= 16 && end - at >= kCopyBlock) {
+        CopyBlock<16>(w + at, distance);
+        at += length;
+      } else if (distance >= 8 && end - at >= kCopyBlock) {
+        CopyBlock<8>(w + at, distance);
         at += length;
       } else if (distance == 1) {
         std::memset(w + at, w[at - 1], length);
