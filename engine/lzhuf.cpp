@@ -401,7 +401,13 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
         CopyBlock<8>(w + at, distance);
         at += length;
       } else if (distance == 1) {
-        std::memset(w + at, w[at - 1], length);
+        // A run of one byte; a whole block where there is room, a fixed size
+        // the compiler writes in place.
+        if (end - at >= kCopyBlock) {
+          std::memset(w + at, w[at - 1], kCopyBlock);
+        } else {
+          std::memset(w + at, w[at - 1], length);
+        }
         at += length;
       } else {
         // The match overlaps its own output, repeating its first `distance`
