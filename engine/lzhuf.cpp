@@ -249,7 +249,6 @@ class Shortcuts {
     if (read_[a] || read_[b]) stale_ = true;
   }
   void Invalidate() { stale_ = true; }
-  bool Stale() const { return stale_; }
 
  private:
   void Build(const ExpandTree& t) {
@@ -370,6 +369,9 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
     Decoded d = DecodeSymbol(tree, shortcuts, bits.Peek());
     bits.Skip(d.length);
     const unsigned c = d.symbol;
+    // The position next, as the next symbol's bits wait for it, not for the
+    // update.
+    const std::size_t distance = c < 256 ? 0 : DecodePosition(bits) + 1;
     if (tree.freq[kLzRoot] == kLzMaxFreq) {
       Reconstruct(tree);
       shortcuts.Invalidate();
@@ -385,7 +387,6 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
       adjacent = 0;
       review = kSearchReview;
     }
-    const std::size_t distance = c < 256 ? 0 : DecodePosition(bits) + 1;
     if (c < 256) {
       w[at++] = static_cast<std::uint8_t>(c);
     } else {
