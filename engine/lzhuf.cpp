@@ -15,30 +15,79 @@ namespace {
 
 constexpr std::uint16_t kSentinel = 0xFFFF;
 constexpr std::uint32_t kHookStep = 1024;
-// Matches from at least this far back are copied in whole blocks of this size.
+// Matches from at least 8 back are copied in whole blocks of this size.
 constexpr std::size_t kCopyBlock = 32;
 static_assert(kCopyBlock >= kLzMaxMatch);
+// Counts the swap-target search compares at once, and how far past the
+// root it can read.
+constexpr unsigned kSearchWidth = 32;
+constexpr unsigned kSearchReach = 8 + kSearchWidth;
+// The search looks near first while more than 18 in 100 symbols swap with
+// the very next node, measured over stretches of 512 symbols: below that the
+// branches are too often mistaken.
+constexpr unsigned kSearchReview = 512;
+constexpr unsigned kAdjacentSwaps = kSearchReview * 18 / 100;
+
+// The expander's own copy of the tree, the same tree laid out for speed. The
+// leaf of symbol c is kLzNodes + 2c, so prnt[leaf + 1] is a spare and the
+// parents of a node's two children are written alike, leaf or not. The
+// counts go on as sentinels as far as the search reads past the root.
+struct ExpandTree {
+  static constexpr unsigned kLeafStep = 2;
+  std::array<std::uint16_t, kLzNodes + kSearchReach> freq{};
+  std::array<std::uint16_t, kLzNodes> son{};
+  std::array<std::uint16_t, kLzNodes + kLeafStep * kLzSymbols> prnt{};
+};
+
+template <typename Tree>
+constexpr unsigned LeafStep() {
+  if constexpr (requires { Tree::kLeafStep; }) {
+    return Tree::kLeafStep;
+  } else {
+    return 1;
+  }
+}
 
 // The last node after `from` whose count is below `k`, given that the
 // count at `from` is. Counts never decrease along the nodes and the
 // sentinel ends them, so a galloping search finds what a step-by-step walk
 // would, without crossing long runs of equal counts one by one.
-unsigned LastBelow(const std::array<std::uint16_t, kLzNodes + 1>& freq, unsigned from,
-                   std::uint16_t k) {
-  if (freq[from + 1] >= k) return from;  // the usual case
+//
+// With `kNearFirst`, the next node and then the next eight are looked at
+// first, which pays where those branches are foreseeable; without, blocks of
+// thirty-two from the start, with one branch each.
+template <bool kNearFirst, std::size_t N>
+[[gnu::always_inline]] inline unsigned LastBelow(const std::array<std::uint16_t, N>& freq,
+                                                 unsigned from, std::uint16_t k) {
 #if defined(__SSE2__)
-  // Eight counts at a time, compared as signed numbers once their top bits are
-  // flipped: the first not below k ends the search. The galloping search
-  // covers the last few nodes, and all of them without SSE2.
-  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-  const __m128i limit = _mm_xor_si128(_mm_set1_epi16(static_cast<short>(k - 1)), bias);
-  for (unsigned at = from + 1; at + 8 <= freq.size(); at += 8) {
-    const __m128i counts =
-        _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(freq.data() + at)), bias);
-    const auto above = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi16(counts, limit)));
-    if (above != 0) return at + static_cast<unsigned>(std::countr_zero(above)) / 2 - 1;
+  if constexpr (N >= kLzNodes + kSearchReach) {
+    // Counts compared as signed numbers once their top bits are flipped; the
+    // sentinels after the root keep every load inside the counts.
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i limit = _mm_xor_si128(_mm_set1_epi16(static_cast<short>(k - 1)), bias);
+    const auto not_below = [&](unsigned at) {
+      const __m128i counts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(freq.data() + at));
+      return _mm_cmpgt_epi16(_mm_xor_si128(counts, bias), limit);
+    };
+    unsigned at = from + 1;
+    if constexpr (kNearFirst) {
+      if (freq[from + 1] >= k) return from;
+      // Two bits for each of the eight counts.
+      const auto near = static_cast<unsigned>(_mm_movemask_epi8(not_below(from + 1)));
+      if (near != 0) return from + static_cast<unsigned>(std::countr_zero(near)) / 2;
+      at = from + 9;
+    }
+    for (;; at += kSearchWidth) {
+      const auto low = static_cast<std::uint32_t>(
+          _mm_movemask_epi8(_mm_packs_epi16(not_below(at), not_below(at + 8))));
+      const auto high = static_cast<std::uint32_t>(
+          _mm_movemask_epi8(_mm_packs_epi16(not_below(at + 16), not_below(at + 24))));
+      const std::uint32_t block = low | high << 16;
+      if (block != 0) return at + static_cast<unsigned>(std::countr_zero(block)) - 1;
+    }
   }
 #endif
+  if (freq[from + 1] >= k) return from;
   unsigned lo = from + 1;
   unsigned hi = from + 2;
   unsigned step = 1;
@@ -58,7 +107,34 @@ unsigned LastBelow(const std::array<std::uint16_t, kLzNodes + 1>& freq, unsigned
   return lo;
 }
 
-void Reconstruct(LzhufTree& t) {
+template <typename Tree>
+constexpr void StartTree(Tree& t) {
+  constexpr unsigned kStep = LeafStep<Tree>();
+  for (unsigned i = 0; i < kLzSymbols; ++i) {
+    const unsigned leaf = kLzNodes + kStep * i;
+    t.freq[i] = 1;
+    t.son[i] = static_cast<std::uint16_t>(leaf);
+    t.prnt[leaf] = static_cast<std::uint16_t>(i);
+  }
+  for (unsigned i = 0, j = kLzSymbols; j <= kLzRoot; i += 2, ++j) {
+    t.freq[j] = static_cast<std::uint16_t>(t.freq[i] + t.freq[i + 1]);
+    t.son[j] = static_cast<std::uint16_t>(i);
+    t.prnt[i] = t.prnt[i + 1] = static_cast<std::uint16_t>(j);
+  }
+  std::fill(t.freq.begin() + kLzNodes, t.freq.end(), kSentinel);
+  t.prnt[kLzRoot] = 0;
+}
+
+// Sets the parent of the node or leaf `child` names, and of its sibling.
+template <typename Tree>
+void SetParent(Tree& t, unsigned child, unsigned parent) {
+  t.prnt[child] = static_cast<std::uint16_t>(parent);
+  if (LeafStep<Tree>() == 2 || child < kLzNodes)
+    t.prnt[child + 1] = static_cast<std::uint16_t>(parent);
+}
+
+template <typename Tree>
+void Reconstruct(Tree& t) {
   // Collect the leaves in order, halving their counts.
   unsigned j = 0;
   for (unsigned i = 0; i < kLzNodes; ++i) {
@@ -79,11 +155,37 @@ void Reconstruct(LzhufTree& t) {
     t.freq[k] = f;
     t.son[k] = static_cast<std::uint16_t>(i);
   }
-  for (unsigned i = 0; i < kLzNodes; ++i) {
-    const unsigned k = t.son[i];
-    t.prnt[k] = static_cast<std::uint16_t>(i);
-    if (k < kLzNodes) t.prnt[k + 1] = static_cast<std::uint16_t>(i);
-  }
+  for (unsigned i = 0; i < kLzNodes; ++i) SetParent(t, t.son[i], i);
+}
+
+// The update from the leaf at `node` up, telling `swapped` the two
+// positions of each exchange. The tree must not be full.
+template <bool kNearFirst, typename Tree, typename Swapped>
+void CountUp(Tree& t, unsigned node, Swapped swapped) {
+  do {
+    const auto k = ++t.freq[node];
+    if (k > t.freq[node + 1]) {
+      // Move the node past the others of its old count, swapping subtrees.
+      const unsigned l = LastBelow<kNearFirst>(t.freq, node + 1, k);
+      t.freq[node] = t.freq[l];
+      t.freq[l] = k;
+      const unsigned i = t.son[node];
+      SetParent(t, i, l);
+      const unsigned j = t.son[l];
+      t.son[l] = static_cast<std::uint16_t>(i);
+      SetParent(t, j, node);
+      t.son[node] = static_cast<std::uint16_t>(j);
+      swapped(node, l);
+      node = l;
+    }
+    node = t.prnt[node];
+  } while (node != 0);
+}
+
+template <typename Tree>
+void Update(Tree& t, std::uint16_t symbol) {
+  if (t.freq[kLzRoot] == kLzMaxFreq) Reconstruct(t);
+  CountUp<true>(t, t.prnt[kLzNodes + LeafStep<Tree>() * symbol], [](unsigned, unsigned) {});
 }
 
 // Input bits, most significant first, then zero bits for ever. `buf` holds
@@ -118,15 +220,6 @@ class BitReader {
     count_ -= n;
   }
 
-  // n from 1 to 32.
-  std::uint32_t Bits(unsigned n) {
-    if (count_ < n) Refill();
-    const auto bits = static_cast<std::uint32_t>(buf_ >> (64 - n));
-    buf_ <<= n;
-    count_ -= n;
-    return bits;
-  }
-
  private:
   std::vector<std::uint8_t> bytes_;  // the input and 8 zero bytes
   std::size_t pos_ = 0;
@@ -135,18 +228,20 @@ class BitReader {
 };
 
 // The first levels of the walk down the tree, looked up by the next bits:
-// where those bits lead, or the leaf they reach sooner. It holds while no
-// position it read a son from changes its son.
+// where those bits lead, or the leaf they reach sooner, and the position
+// they last read. It holds while no position it read a son from changes its
+// son.
 class Shortcuts {
  public:
   static constexpr unsigned kBits = 3;
 
   struct Step {
     std::uint16_t node = 0;
+    std::uint16_t position = 0;
     std::uint8_t length = 0;
   };
 
-  Step Lookup(const LzhufTree& t, std::uint64_t code) {
+  Step Lookup(const ExpandTree& t, std::uint64_t code) {
     if (stale_) Build(t);
     return steps_[code >> (64 - kBits)];
   }
@@ -156,19 +251,21 @@ class Shortcuts {
   void Invalidate() { stale_ = true; }
 
  private:
-  void Build(const LzhufTree& t) {
+  void Build(const ExpandTree& t) {
     read_.fill(false);
     read_[kLzRoot] = true;
     for (unsigned prefix = 0; prefix < steps_.size(); ++prefix) {
       unsigned node = t.son[kLzRoot];
+      unsigned position = kLzRoot;
       unsigned length = 0;
       while (node < kLzNodes && length < kBits) {
-        const unsigned child = node + ((prefix >> (kBits - 1 - length)) & 1);
-        read_[child] = true;
-        node = t.son[child];
+        position = node + ((prefix >> (kBits - 1 - length)) & 1);
+        read_[position] = true;
+        node = t.son[position];
         ++length;
       }
-      steps_[prefix] = {static_cast<std::uint16_t>(node), static_cast<std::uint8_t>(length)};
+      steps_[prefix] = {static_cast<std::uint16_t>(node), static_cast<std::uint16_t>(position),
+                        static_cast<std::uint8_t>(length)};
     }
     stale_ = false;
   }
@@ -178,96 +275,78 @@ class Shortcuts {
   bool stale_ = true;
 };
 
+// A whole block of a match from `distance` back, its bytes past the match
+// written again later. Pieces no longer than the distance, copied in order,
+// each read only bytes already written, as the match defines them.
+template <std::size_t kPiece>
+void CopyBlock(std::uint8_t* to, std::size_t distance) {
+  for (std::size_t n = 0; n < kCopyBlock; n += kPiece) {
+    std::memcpy(to + n, to + n - distance, kPiece);
+  }
+}
+
+// The leaf's position spares the update looking it up, a load that would
+// wait for the whole walk.
+struct Decoded {
+  unsigned symbol;
+  unsigned length;
+  unsigned position;
+};
+
 // No code is longer than 32 bits: a leaf at depth d needs a root count of at
 // least the (d + 2)th Fibonacci number, and the root count stays at most 2^15.
-std::uint16_t DecodeSymbol(const LzhufTree& t, Shortcuts& shortcuts, BitReader& bits) {
-  std::uint64_t code = bits.Peek();
+Decoded DecodeSymbol(const ExpandTree& t, Shortcuts& shortcuts, std::uint64_t code) {
   const Shortcuts::Step first = shortcuts.Lookup(t, code);
   unsigned length = first.length;
   unsigned node = first.node;
+  unsigned position = first.position;
   code <<= length;
   while (node < kLzNodes) {
-    node = t.son[node + static_cast<unsigned>(code >> 63)];
+    position = node + static_cast<unsigned>(code >> 63);
+    node = t.son[position];
     code <<= 1;
     ++length;
   }
-  bits.Skip(length);
-  return static_cast<std::uint16_t>(node - kLzNodes);
+  return {(node - kLzNodes) / ExpandTree::kLeafStep, length, position};
 }
 
+// A position is the 8 bits its upper part is read from, and 1 to 6 more: the
+// last 6 of them all are its lower part.
 std::uint32_t DecodePosition(BitReader& bits) {
-  const std::uint32_t first = bits.Bits(8);
-  const LzPositionCode code = kLzPositionCodes[first];
-  const std::uint32_t rest = bits.Bits(code.length - 2u);
-  const std::uint32_t lower = (first << (code.length - 2u) | rest) & 0x3F;
-  return std::uint32_t{code.upper} << 6 | lower;
+  const std::uint64_t code = bits.Peek();
+  const LzPositionCode first = kLzPositionCodes[code >> 56];
+  const unsigned length = first.length + 6u;
+  bits.Skip(length);
+  return std::uint32_t{first.upper} << 6 |
+         (static_cast<std::uint32_t>(code >> (64 - length)) & 0x3F);
 }
 
-}  // namespace
+// Worked out once: an expansion starts from copies.
+constexpr ExpandTree kStartTree = [] {
+  ExpandTree t;
+  StartTree(t);
+  return t;
+}();
 
-void LzhufStartTree(LzhufTree& t) {
-  for (unsigned i = 0; i < kLzSymbols; ++i) {
-    t.freq[i] = 1;
-    t.son[i] = static_cast<std::uint16_t>(i + kLzNodes);
-    t.prnt[i + kLzNodes] = static_cast<std::uint16_t>(i);
-  }
-  for (unsigned i = 0, j = kLzSymbols; j <= kLzRoot; i += 2, ++j) {
-    t.freq[j] = static_cast<std::uint16_t>(t.freq[i] + t.freq[i + 1]);
-    t.son[j] = static_cast<std::uint16_t>(i);
-    t.prnt[i] = t.prnt[i + 1] = static_cast<std::uint16_t>(j);
-  }
-  t.freq[kLzNodes] = kSentinel;
-  t.prnt[kLzRoot] = 0;
-}
-
-namespace {
-
-// The update, telling `swapped` the two positions of each exchange.
-template <typename Swapped>
-void Update(LzhufTree& t, std::uint16_t symbol, Swapped swapped) {
-  if (t.freq[kLzRoot] == kLzMaxFreq) Reconstruct(t);
-  unsigned node = t.prnt[symbol + kLzNodes];
-  do {
-    const auto k = ++t.freq[node];
-    if (k > t.freq[node + 1]) {
-      // Move the node past the others of its old count, swapping subtrees.
-      const unsigned l = LastBelow(t.freq, node + 1, k);
-      t.freq[node] = t.freq[l];
-      t.freq[l] = k;
-      const unsigned i = t.son[node];
-      t.prnt[i] = static_cast<std::uint16_t>(l);
-      if (i < kLzNodes) t.prnt[i + 1] = static_cast<std::uint16_t>(l);
-      const unsigned j = t.son[l];
-      t.son[l] = static_cast<std::uint16_t>(i);
-      t.prnt[j] = static_cast<std::uint16_t>(node);
-      if (j < kLzNodes) t.prnt[j + 1] = static_cast<std::uint16_t>(node);
-      t.son[node] = static_cast<std::uint16_t>(j);
-      swapped(node, l);
-      node = l;
-    }
-    node = t.prnt[node];
-  } while (node != 0);
-}
-
-}  // namespace
-
-void LzhufUpdate(LzhufTree& t, std::uint16_t symbol) {
-  Update(t, symbol, [](unsigned, unsigned) {});
-}
-
-std::array<std::uint8_t, kLzRingSize> LzhufHistory() {
+constexpr std::array<std::uint8_t, kLzRingSize> kHistory = [] {
   std::array<std::uint8_t, kLzRingSize> history{};
   std::fill(history.begin() + kLzMaxMatch, history.end(), ' ');
   return history;
-}
+}();
+
+}  // namespace
+
+void LzhufStartTree(LzhufTree& t) { StartTree(t); }
+
+void LzhufUpdate(LzhufTree& t, std::uint16_t symbol) { Update(t, symbol); }
+
+std::array<std::uint8_t, kLzRingSize> LzhufHistory() { return kHistory; }
 
 void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> output,
                  std::uint32_t expanded_size, ExpandHook hook) {
-  LzhufTree tree;
-  LzhufStartTree(tree);
+  ExpandTree tree = kStartTree;
   BitReader bits(input);
   Shortcuts shortcuts;
-  const auto history = LzhufHistory();
 
   // The ring is never kept: a match is a plain backward reference into the
   // output, or into the history for the first 4096 bytes.
@@ -276,26 +355,60 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
   std::size_t at = 0;
   std::uint32_t threshold = 0;
 
+  // Swaps with the very next node, counted over each stretch of
+  // kSearchReview symbols to choose the search for the next.
+  unsigned adjacent = 0;
+  const auto swapped = [&](unsigned a, unsigned b) {
+    shortcuts.Swapped(a, b);
+    adjacent += b == a + 1 ? 1 : 0;
+  };
+  bool near_first = true;
+  unsigned review = kSearchReview;
+
   while (at < end) {
-    const std::uint16_t c = DecodeSymbol(tree, shortcuts, bits);
-    if (tree.freq[kLzRoot] == kLzMaxFreq) shortcuts.Invalidate();  // rebuilt whole
-    Update(tree, c, [&shortcuts](unsigned a, unsigned b) { shortcuts.Swapped(a, b); });
+    Decoded d = DecodeSymbol(tree, shortcuts, bits.Peek());
+    bits.Skip(d.length);
+    const unsigned c = d.symbol;
+    // The position next, as the next symbol's bits wait for it, not for the
+    // update.
+    const std::size_t distance = c < 256 ? 0 : DecodePosition(bits) + 1;
+    if (tree.freq[kLzRoot] == kLzMaxFreq) {
+      Reconstruct(tree);
+      shortcuts.Invalidate();
+      d.position = tree.prnt[kLzNodes + ExpandTree::kLeafStep * c];
+    }
+    if (near_first) {
+      CountUp<true>(tree, d.position, swapped);
+    } else {
+      CountUp<false>(tree, d.position, swapped);
+    }
+    if (--review == 0) {
+      near_first = adjacent > kAdjacentSwaps;
+      adjacent = 0;
+      review = kSearchReview;
+    }
     if (c < 256) {
       w[at++] = static_cast<std::uint8_t>(c);
     } else {
-      const std::size_t distance = DecodePosition(bits) + 1;
       const std::size_t length = std::min<std::size_t>(c - kLzMatchBase, end - at);
       if (distance > at) {
         for (std::size_t k = 0; k < length; ++k, ++at) {
-          w[at] = at >= distance ? w[at - distance] : history[kLzRingSize + at - distance];
+          w[at] = at >= distance ? w[at - distance] : kHistory[kLzRingSize + at - distance];
         }
-      } else if (distance >= kCopyBlock && end - at >= kCopyBlock) {
-        // Source and target lie apart: one block, its bytes past the match
-        // written again later.
-        std::memcpy(w + at, w + at - distance, kCopyBlock);
+      } else if (distance >= 16 && end - at >= kCopyBlock) {
+        CopyBlock<16>(w + at, distance);
+        at += length;
+      } else if (distance >= 8 && end - at >= kCopyBlock) {
+        CopyBlock<8>(w + at, distance);
         at += length;
       } else if (distance == 1) {
-        std::memset(w + at, w[at - 1], length);
+        // A run of one byte; a whole block where there is room, a fixed size
+        // the compiler writes in place.
+        if (end - at >= kCopyBlock) {
+          std::memset(w + at, w[at - 1], kCopyBlock);
+        } else {
+          std::memset(w + at, w[at - 1], length);
+        }
         at += length;
       } else {
         // The match overlaps its own output, repeating its first `distance`

@@ -163,6 +163,24 @@ TEST(LzhufDecode, MatchesOverlapTheirOutputAndReachTheWholeRingBack) {
   EXPECT_EQ(Expand(far.Finish(), whole.size()), whole);
 }
 
+// Near matches are copied in pieces no longer than their distance; every
+// piece must read only bytes the match has already repeated.
+TEST(LzhufDecode, MatchesRepeatTheirSourceFromEveryDistance) {
+  for (const unsigned distance : {2u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 100u}) {
+    slib::LzhufWriter writer;
+    Bytes expected;
+    for (unsigned i = 0; i < 120; ++i) expected.push_back(static_cast<std::uint8_t>(i * 37 + 5));
+    for (std::uint8_t b : expected) writer.Literal(b);
+    writer.Match(30, distance - 1);
+    for (unsigned k = 0; k < 30; ++k) expected.push_back(expected[expected.size() - distance]);
+    for (const std::uint8_t b : Bytes{0x55, 0xAA, 0x5A}) {
+      writer.Literal(b);
+      expected.push_back(b);
+    }
+    EXPECT_EQ(Expand(writer.Finish(), expected.size()), expected) << "distance " << distance;
+  }
+}
+
 TEST(LzhufDecode, InputThatRunsOutReadsAsZeroBits) {
   const Bytes data = slibtest::MixedData(5000);
   Bytes input = slib::LzhufEncode(data);
