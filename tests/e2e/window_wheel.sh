@@ -35,7 +35,7 @@ open_window ledgerly "$ledgerly" --window
 # screen may empty the keyboard as it is drawn.
 for step in title:space notice:space menu:F1 help:Return guide:; do
   shows "$pictures" "$work/headless/${step%%:*}.png" || fail "the window never showed ${step%%:*}.png"
-  [ -n "${step#*:}" ] && xdotool key "${step#*:}"
+  if [ -n "${step#*:}" ]; then xdotool key "${step#*:}"; fi
 done
 xdotool click 5
 shows "$pictures" "$work/headless/scrolled.png" || fail "a notch of the wheel did not scroll three lines"
