@@ -144,6 +144,35 @@ def stored(name, program="ledgerly"):
             " catch (e) { return null; } })()" % (program, name))
 
 
+def kept_after_reload(page, program, name, headless):
+    """PROGRAM's file NAME is among the page's files with the bytes of the
+    headless run's file HEADLESS, and once the storage has been written, still
+    there after a reload. Returns its bytes as the page holds them."""
+    with open(os.path.join(shots, headless), "rb") as f:
+        wanted = list(f.read())
+    made = page.evaluate(stored(name, program))
+    if made != wanted:
+        raise Lost("%s is not among the page's files as the headless run made it" % name)
+    # The storage is written in the background, once files changed; then
+    # nothing is left to write.
+    page.wait_for("!Module.vistrelStorage.changed && !Module.vistrelStorage.busy",
+                  "the browser's storage to be written", 20)
+    page.reload()
+    page.wait_for(FRAMES + " > 0", "%s's first picture after the reload" % program)
+    if page.evaluate(stored(name, program)) != made:
+        raise Lost("%s is not in the browser's storage after a reload" % name)
+    return made
+
+
+def name_in_dialog(page, key, what, name):
+    """Opens a file dialog with KEY and enters NAME in its name field."""
+    press_and_settle(page, key, what)
+    page.press("Tab")
+    for letter in name:
+        page.press(letter)
+    page.press("Enter")
+
+
 def zandole_scores(page, url):
     """The high-score file the game writes as it ends stays in the browser's
     storage: after a reload it is there before the game has written anything."""
@@ -156,16 +185,7 @@ def zandole_scores(page, url):
         shows(page, shot, what)
     page.press("y")
     page.wait_for("document.body.dataset.ended === '0'", "zandole to end with status 0", 10)
-    with open(os.path.join(shots, "zandole-quit", "game", "ZANDOLE.CFG"), "rb") as f:
-        wanted = list(f.read())
-    if page.evaluate(stored("ZANDOLE.CFG", "zandole")) != wanted:
-        raise Lost("ZANDOLE.CFG is not among the page's files as the headless run wrote it")
-    page.wait_for("!Module.vistrelStorage.changed && !Module.vistrelStorage.busy",
-                  "the browser's storage to be written", 20)
-    page.reload()
-    page.wait_for(FRAMES + " > 0", "zandole's first picture after the reload")
-    if page.evaluate(stored("ZANDOLE.CFG", "zandole")) != wanted:
-        raise Lost("ZANDOLE.CFG is not in the browser's storage after a reload")
+    kept_after_reload(page, "zandole", "ZANDOLE.CFG", "zandole-quit/game/ZANDOLE.CFG")
 
 
 def ledgerly(page, url):
@@ -186,11 +206,7 @@ def ledgerly(page, url):
     page.wait_for(stored("HOUSE.LDG") + " !== null", "the uploaded HOUSE.LDG", 10)
     if bytes(page.evaluate(stored("HOUSE.LDG"))) != house:
         failures.append("ledgerly: the uploaded HOUSE.LDG differs from the file chosen")
-    press_and_settle(page, "F3", "the dialog to load a file")
-    page.press("Tab")
-    for letter in "HOUSE":
-        page.press(letter)
-    page.press("Enter")
+    name_in_dialog(page, "F3", "the dialog to load a file", "HOUSE")
     shows(page, "ledgerly/loaded.png", "the menu with HOUSE.LDG loaded")
 
     for key, shot, what in (("n", "analysis.png", "the analysis"),
@@ -217,25 +233,9 @@ def ledgerly(page, url):
             failures.append("ledgerly: the downloaded LEDGERLY.RPT differs from the headless one")
 
     press_and_settle(page, "Esc", "the menu after the analysis")
-    press_and_settle(page, "F4", "the dialog to save a file")
-    page.press("Tab")
-    for letter in "SAVED":
-        page.press(letter)
-    page.press("Enter")
+    name_in_dialog(page, "F4", "the dialog to save a file", "SAVED")
     shows(page, "ledgerly/saved.png", "the menu after the save")
-    saved = page.evaluate(stored("SAVED.LDG"))
-    with open(os.path.join(shots, "ledgerly", "SAVED.LDG"), "rb") as f:
-        if saved is None or bytes(saved) != f.read():
-            raise Lost("SAVED.LDG is not among the page's files as the headless run saved it")
-    # The storage is written in the background, once files changed; then
-    # nothing is left to write.
-    page.wait_for("!Module.vistrelStorage.changed && !Module.vistrelStorage.busy",
-                  "the browser's storage to be written", 20)
-
-    page.reload()
-    page.wait_for(FRAMES + " > 0", "ledgerly's first picture after the reload")
-    if page.evaluate(stored("SAVED.LDG")) != saved:
-        raise Lost("SAVED.LDG is not in the browser's storage after a reload")
+    saved = kept_after_reload(page, "ledgerly", "SAVED.LDG", "ledgerly/SAVED.LDG")
     page.wait_for("Array.from(document.getElementById('files').options, o => o.value)"
                   ".includes('SAVED.LDG')", "SAVED.LDG in the list of files to download", 10)
     page.evaluate("document.getElementById('files').value = 'SAVED.LDG';"

@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 
+#include "key_wait.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/text_screen.h"
 #include "platform/keys.h"
@@ -44,18 +45,10 @@ struct Seen {
 
 int ReadKeys(std::vector<Seen>& seen) {
   for (;;) {
-    pc::Regs r;
-    r.set_ah(0x01);
-    pc::Interrupt(0x16, r);
-    if (r.zf()) {
-      pc::Halt();
-      continue;
-    }
-    r = {};
-    pc::Interrupt(0x16, r);
+    const std::uint16_t word = keytest::WaitForKey();
     seen.push_back(
-        {r.ax, pc::Now(), !pc::KeyBufferEmpty(), pc::Peek(pc::kBiosDataSeg, pc::kBdaShiftFlags)});
-    if (r.ax == pc::kKeyEsc) return 0;
+        {word, pc::Now(), !pc::KeyBufferEmpty(), pc::Peek(pc::kBiosDataSeg, pc::kBdaShiftFlags)});
+    if (word == pc::kKeyEsc) return 0;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "key_wait.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/keys.h"
 #include "platform/program.h"
@@ -29,20 +30,12 @@ struct Seen {
 
 int Watch(std::vector<Seen>& seen) {
   for (;;) {
-    pc::Regs r;
-    r.set_ah(0x01);
-    pc::Interrupt(0x16, r);
-    if (r.zf()) {
-      pc::Halt();
-      continue;
-    }
-    r = {};
-    pc::Interrupt(0x16, r);
+    const std::uint16_t word = keytest::WaitForKey();
     const pc::MouseDriver& mouse = pc::Machine().mouse;
-    seen.push_back({r.ax, pc::Now(), pc::Peek(pc::kBiosDataSeg, pc::kBdaShiftFlags), mouse.x,
+    seen.push_back({word, pc::Now(), pc::Peek(pc::kBiosDataSeg, pc::kBdaShiftFlags), mouse.x,
                     mouse.y, mouse.buttons});
-    pc::PokeW(0xB800, static_cast<std::uint16_t>(seen.size() * 2), r.ax);
-    if (r.ax == pc::kKeyEsc) return 0;
+    pc::PokeW(0xB800, static_cast<std::uint16_t>(seen.size() * 2), word);
+    if (word == pc::kKeyEsc) return 0;
   }
 }
 
