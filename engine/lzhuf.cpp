@@ -189,39 +189,48 @@ void Update(Tree& t, std::uint16_t symbol) {
 }
 
 // Input bits, most significant first, then zero bits for ever. `buf` holds
-// `count` valid bits at its top.
+// `count` valid bits at its top. Reads the input where it lies; its last
+// bytes are copied once, ahead of zeros, so that no read passes its end.
 class BitReader {
  public:
-  explicit BitReader(std::span<const std::uint8_t> input) : bytes_(input.size() + 8, 0) {
-    std::copy(input.begin(), input.end(), bytes_.begin());
+  explicit BitReader(std::span<const std::uint8_t> input)
+      : data_(input.data()),
+        direct_end_(input.size() >= 8 ? input.size() - 7 : 0),
+        tail_start_(input.size() >= 8 ? input.size() - 8 : 0) {
+    std::copy(input.begin() + static_cast<std::ptrdiff_t>(tail_start_), input.end(), tail_.begin());
   }
 
   // At least 56 valid bits afterwards.
   void Refill() {
-    const unsigned whole = (63 - count_) >> 3;
-    if (bytes_.size() - pos_ >= 8) {
-      std::uint64_t word = 0;
-      for (int i = 0; i < 8; ++i) word = word << 8 | bytes_[pos_ + i];
-      // Bits below the new count come from the next byte and are read again
-      // at the same place by the next refill.
-      buf_ |= word >> count_;
-      pos_ += whole;
+    std::uint64_t word;
+    if (pos_ < direct_end_) [[likely]] {
+      std::memcpy(&word, data_ + pos_, sizeof word);
+    } else {
+      // Past its end the input reads as zeros, as the tail holds them from
+      // kTail - 8 on.
+      const std::size_t at = std::min<std::size_t>(pos_ - tail_start_, kTail - 8);
+      std::memcpy(&word, tail_.data() + at, sizeof word);
     }
-    count_ += whole << 3;
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    // Bits below the new count come from the next byte and are read again
+    // at the same place by the next refill.
+    buf_ |= word >> count_;
+    pos_ += (63 - count_) >> 3;
+    count_ |= 56;
   }
 
-  // The next 32 bits or more, at the top, without taking them.
-  std::uint64_t Peek() {
-    if (count_ < 32) Refill();
-    return buf_;
-  }
+  std::uint64_t Bits() const { return buf_; }
   void Skip(unsigned n) {
     buf_ <<= n;
     count_ -= n;
   }
 
  private:
-  std::vector<std::uint8_t> bytes_;  // the input and 8 zero bytes
+  static constexpr std::size_t kTail = 24;
+  const std::uint8_t* data_;
+  std::size_t direct_end_;  // 8 bytes from each position before it are the input's
+  std::size_t tail_start_;
+  std::array<std::uint8_t, kTail> tail_{};  // the last 8 bytes or fewer, then zeros
   std::size_t pos_ = 0;
   std::uint64_t buf_ = 0;
   unsigned count_ = 0;
@@ -310,17 +319,6 @@ Decoded DecodeSymbol(const ExpandTree& t, Shortcuts& shortcuts, std::uint64_t co
   return {(node - kLzNodes) / ExpandTree::kLeafStep, length, position};
 }
 
-// A position is the 8 bits its upper part is read from, and 1 to 6 more: the
-// last 6 of them all are its lower part.
-std::uint32_t DecodePosition(BitReader& bits) {
-  const std::uint64_t code = bits.Peek();
-  const LzPositionCode first = kLzPositionCodes[code >> 56];
-  const unsigned length = first.length + 6u;
-  bits.Skip(length);
-  return std::uint32_t{first.upper} << 6 |
-         (static_cast<std::uint32_t>(code >> (64 - length)) & 0x3F);
-}
-
 // Worked out once: an expansion starts from copies.
 constexpr ExpandTree kStartTree = [] {
   ExpandTree t;
@@ -344,7 +342,10 @@ std::array<std::uint8_t, kLzRingSize> LzhufHistory() { return kHistory; }
 
 void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> output,
                  std::uint32_t expanded_size, ExpandHook hook) {
-  ExpandTree tree = kStartTree;
+  // Copied as one block: seen through, the copy became thousands of stores
+  // of single values.
+  const ExpandTree* const volatile start = &kStartTree;
+  ExpandTree tree = *start;
   BitReader bits(input);
   Shortcuts shortcuts;
 
@@ -366,12 +367,22 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
   unsigned review = kSearchReview;
 
   while (at < end) {
-    Decoded d = DecodeSymbol(tree, shortcuts, bits.Peek());
-    bits.Skip(d.length);
+    bits.Refill();
+    const std::uint64_t code = bits.Bits();
+    Decoded d = DecodeSymbol(tree, shortcuts, code);
     const unsigned c = d.symbol;
-    // The position next, as the next symbol's bits wait for it, not for the
-    // update.
-    const std::size_t distance = c < 256 ? 0 : DecodePosition(bits) + 1;
+    // A position, read whether or not the symbol wants one, is the 8 bits its
+    // upper part is read from and 1 to 6 more: the last 6 of them all are its
+    // lower part. No symbol code is longer than 32 bits, no position code
+    // than 14: both lie in the 56 bits read.
+    const std::uint64_t after = code << d.length;
+    const LzPositionCode first = kLzPositionCodes[after >> 56];
+    const unsigned position_length = first.length + 6u;
+    const std::size_t distance =
+        (std::size_t{first.upper} << 6 |
+         (static_cast<std::size_t>(after >> (64 - position_length)) & 0x3F)) +
+        1;
+    bits.Skip(d.length + (c < 256 ? 0 : position_length));
     if (tree.freq[kLzRoot] == kLzMaxFreq) {
       Reconstruct(tree);
       shortcuts.Invalidate();

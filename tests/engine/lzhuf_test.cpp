@@ -192,6 +192,20 @@ TEST(LzhufDecode, InputThatRunsOutReadsAsZeroBits) {
   EXPECT_EQ(Bytes(cut.begin(), cut.begin() + 1000), Bytes(data.begin(), data.begin() + 1000));
 }
 
+// Every way the input can end near the bits being read: in the first
+// eight bytes, in the last eight, or before any.
+TEST(LzhufDecode, EveryShortInputReadsAsItsBytesThenZeroBits) {
+  const Bytes data = slibtest::MixedData(300);
+  const Bytes packed = slib::LzhufEncode(data);
+  for (std::size_t n = 0; n <= 24; ++n) {
+    const Bytes input(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(n));
+    Bytes padded = input;
+    padded.resize(packed.size(), 0);
+    EXPECT_EQ(Expand(input, data.size()), Expand(padded, data.size())) << n << " bytes";
+  }
+  EXPECT_EQ(Expand(packed, data.size()), data);
+}
+
 TEST(LzhufRoundTrip, GeneratedDataComesBackWhole) {
   std::mt19937 rng(3);
   Bytes noise(20000);
