@@ -12,6 +12,8 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/farmem.h"
@@ -190,12 +192,6 @@ std::vector<Input> Inputs() {
   return inputs;
 }
 
-// Seconds per expansion of the reference, by input, for the ratios.
-std::map<std::string, double>& ReferenceTimes() {
-  static std::map<std::string, double> times;
-  return times;
-}
-
 enum class Expander { Reference, ExpandLZHUF };
 
 void Expand(benchmark::State& state, const Input& input, Expander which) {
@@ -234,8 +230,12 @@ void Register(const Input& input) {
 }
 
 // Prints, after the run, ExpandLZHUF's speed over the reference's per input.
+// The runs of the two arrive in any order when they are interleaved, so the
+// ratios are worked out at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  explicit RatioReporter(std::vector<std::string> inputs) : inputs_(std::move(inputs)) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
@@ -244,38 +244,60 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string name = run.run_name.function_name;
       const double seconds = run.GetAdjustedCPUTime();
       if (name.starts_with("Reference/")) {
-        ReferenceTimes()[name.substr(10)] = seconds;
+        reference_[name.substr(10)] = seconds;
       } else if (name.starts_with("ExpandLZHUF/")) {
-        const auto ref = ReferenceTimes().find(name.substr(12));
-        if (ref != ReferenceTimes().end() && seconds > 0) {
-          ratios_.emplace_back(ref->first, ref->second / seconds);
-        }
+        expand_[name.substr(12)] = seconds;
       }
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    if (ratios_.empty()) return;
-    double lowest = ratios_.front().second;
-    std::printf("\nExpandLZHUF against the reference (times as fast):\n");
-    for (const auto& [name, ratio] : ratios_) {
-      std::printf("  %-20s %5.2f\n", name.c_str(), ratio);
-      lowest = std::min(lowest, ratio);
+    bool any = false;
+    double lowest = 0;
+    for (const std::string& input : inputs_) {
+      const auto ref = reference_.find(input);
+      const auto ours = expand_.find(input);
+      if (ref == reference_.end() || ours == expand_.end() || ours->second <= 0) continue;
+      if (!any) std::printf("\nExpandLZHUF against the reference (times as fast):\n");
+      const double ratio = ref->second / ours->second;
+      std::printf("  %-20s %5.2f\n", input.c_str(), ratio);
+      lowest = any ? std::min(lowest, ratio) : ratio;
+      any = true;
     }
-    std::printf("  %-20s %5.2f\n", "lowest", lowest);
+    if (any) std::printf("  %-20s %5.2f\n", "lowest", lowest);
   }
 
  private:
-  std::vector<std::pair<std::string, double>> ratios_;
+  std::vector<std::string> inputs_;
+  // Seconds per expansion, by input.
+  std::map<std::string, double> reference_;
+  std::map<std::string, double> expand_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const Input& input : Inputs()) Register(input);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  std::vector<std::string> names;
+  for (const Input& input : Inputs()) {
+    Register(input);
+    names.push_back(input.name);
+  }
+  // Repetitions run interleaved at random unless told otherwise: a slow
+  // stretch of the machine then hits one repetition of one expander, which
+  // the median leaves out, instead of all of them.
+  constexpr std::string_view kInterleave = "--benchmark_enable_random_interleaving";
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = std::string(kInterleave) + "=true";
+  if (std::none_of(args.begin(), args.end(), [&](const char* arg) {
+        return std::string_view(arg).starts_with(kInterleave);
+      })) {
+    args.insert(args.begin() + std::min<std::ptrdiff_t>(1, argc), interleave.data());
+  }
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  RatioReporter reporter(std::move(names));
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
