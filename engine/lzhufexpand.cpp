@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "engine/lzhuf.h"
@@ -21,10 +22,25 @@ std::uint32_t ExpandLZHUF(ByteStream& source, ByteStream& destination, std::uint
                           std::uint32_t stored_size, std::uint16_t kinds) {
   if (expanded_size == 0) return 0;
   const std::uint32_t produced = std::min(expanded_size, WriteRoom(destination, kinds));
-  const std::vector<std::uint8_t> input = FetchBlock(source, stored_size, kinds);
   // Straight into the destination block, which WriteRoom has vouched for.
-  LzhufDecode(input, FarBytes(destination.ptr, produced), expanded_size,
-              g_lzhuf.ExpandProgressHook);
+  const std::span<std::uint8_t> output = FarBytes(destination.ptr, produced);
+  // A far-memory source is read where it lies, unless the output would
+  // overwrite it on the way.
+  if ((kinds & 0x0F) == kStreamFarMemory) {
+    const std::uint32_t take = std::min(stored_size, FarRoom(source.ptr));
+    const std::span<const std::uint8_t> input = FarBytes(source.ptr, take);
+    const std::less<const std::uint8_t*> before;
+    const bool apart = !before(output.data(), input.data() + input.size()) ||
+                       !before(input.data(), output.data() + output.size());
+    if (apart) {
+      source.ptr = source.ptr + take;
+      LzhufDecode(input, output, expanded_size, g_lzhuf.ExpandProgressHook);
+      destination.ptr = destination.ptr + produced;
+      return produced;
+    }
+  }
+  const std::vector<std::uint8_t> input = FetchBlock(source, stored_size, kinds);
+  LzhufDecode(input, output, expanded_size, g_lzhuf.ExpandProgressHook);
   destination.ptr = destination.ptr + produced;
   return produced;
 }

@@ -309,6 +309,29 @@ TEST_F(ExpandLzhufTest, NeverWritesPastTheDestinationBlock) {
   }
 }
 
+// The packed bytes in the same block as the output: after it, or where the
+// output overwrites them before they are read.
+TEST_F(ExpandLzhufTest, SourceInsideTheDestinationBlockExpandsWhole) {
+  const Bytes data = slibtest::MixedData(4000);
+  const Bytes packed = slib::LzhufEncode(data);
+  const auto stored = static_cast<std::uint32_t>(packed.size());
+  const auto size = static_cast<std::uint32_t>(data.size());
+  for (const std::uint32_t offset : {size, size - 100, 0u}) {
+    const engine::FarPointer block = engine::farmalloc(std::max(size, offset + stored));
+    std::ranges::copy(packed, engine::FarBytes(block + offset, stored).begin());
+    engine::ByteStream source{0, block + offset};
+    engine::ByteStream target{0, block};
+    EXPECT_EQ(engine::ExpandLZHUF(
+                  source, target, size, stored,
+                  engine::StreamKinds(engine::kStreamFarMemory, engine::kStreamFarMemory)),
+              size);
+    const auto out = engine::FarBytes(block, size);
+    EXPECT_EQ(Bytes(out.begin(), out.end()), data) << "packed at " << offset;
+    EXPECT_EQ(source.ptr, block + offset + stored);
+    engine::farfree(block);
+  }
+}
+
 TEST_F(ExpandLzhufTest, UnknownStreamKindsEndTheProgram) {
   engine::ByteStream source;
   engine::ByteStream target{0, engine::farmalloc(10)};
