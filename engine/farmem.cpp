@@ -31,9 +31,6 @@ void Release(FarBlock& block) {
   block = FarBlock{};
 }
 
-std::uint16_t SourceKind(std::uint16_t kinds) { return kinds & 0x0F; }
-std::uint16_t DestinationKind(std::uint16_t kinds) { return (kinds >> 8) & 0x0F; }
-
 [[noreturn]] void UnknownSource() { EngineFatal("FetchPtr(): Unknown source kind!"); }
 [[noreturn]] void UnknownDestination() { EngineFatal("WritePtr(): Unknown destination kind!"); }
 

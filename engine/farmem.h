@@ -59,6 +59,8 @@ inline constexpr std::uint16_t kStreamFarMemory = 4;  // reads or writes far mem
 constexpr std::uint16_t StreamKinds(std::uint16_t source, std::uint16_t destination) {
   return static_cast<std::uint16_t>((source & 0x0F) | (destination & 0x0F) << 8);
 }
+constexpr std::uint16_t SourceKind(std::uint16_t kinds) { return kinds & 0x0F; }
+constexpr std::uint16_t DestinationKind(std::uint16_t kinds) { return (kinds >> 8) & 0x0F; }
 
 // The state of one stream: the handle of a DOS stream, the pointer of a
 // far-memory stream, which moves on by one byte per byte taken or given.

@@ -26,7 +26,7 @@ std::uint32_t ExpandLZHUF(ByteStream& source, ByteStream& destination, std::uint
   const std::span<std::uint8_t> output = FarBytes(destination.ptr, produced);
   // A far-memory source is read where it lies, unless the output would
   // overwrite it on the way.
-  if ((kinds & 0x0F) == kStreamFarMemory) {
+  if (SourceKind(kinds) == kStreamFarMemory) {
     const std::uint32_t take = std::min(stored_size, FarRoom(source.ptr));
     const std::span<const std::uint8_t> input = FarBytes(source.ptr, take);
     const std::less<const std::uint8_t*> before;
