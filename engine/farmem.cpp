@@ -156,15 +156,20 @@ std::vector<std::uint8_t> FetchBlock(ByteStream& source, std::uint32_t length,
       }
       return bytes;
     case kStreamFarMemory: {
-      const std::uint32_t take = std::min(length, FarRoom(source.ptr));
-      const auto from = FarBytes(source.ptr, take);
+      const auto from = TakeFarBlock(source, length);
       bytes.assign(from.begin(), from.end());
-      source.ptr = source.ptr + take;
       return bytes;
     }
     default:
       UnknownSource();
   }
+}
+
+std::span<const std::uint8_t> TakeFarBlock(ByteStream& source, std::uint32_t length) {
+  const std::uint32_t take = std::min(length, FarRoom(source.ptr));
+  const auto from = FarBytes(source.ptr, take);
+  source.ptr = source.ptr + take;
+  return from;
 }
 
 std::uint32_t WriteRoom(const ByteStream& destination, std::uint16_t kinds) {

@@ -77,6 +77,8 @@ void WritePtr(ByteStream& destination, std::uint8_t byte, std::uint16_t kinds);
 // source (fewer when it runs out); the room left in the destination; and
 // the bytes given to it, which must fit the room.
 std::vector<std::uint8_t> FetchBlock(ByteStream& source, std::uint32_t length, std::uint16_t kinds);
+// Up to `length` bytes of a far-memory source where they lie, taken from it.
+std::span<const std::uint8_t> TakeFarBlock(ByteStream& source, std::uint32_t length);
 std::uint32_t WriteRoom(const ByteStream& destination, std::uint16_t kinds);
 void WriteBlock(ByteStream& destination, std::span<const std::uint8_t> bytes, std::uint16_t kinds);
 

@@ -320,6 +320,21 @@ Decoded DecodeSymbol(const ExpandTree& t, Shortcuts& shortcuts, std::uint64_t co
   return {(node - kLzNodes) / ExpandTree::kLeafStep, length, position};
 }
 
+struct Position {
+  std::uint32_t value;
+  unsigned length;
+};
+
+// A position is the 8 bits its upper part is read from, and 1 to 6 more: the
+// last 6 of them all are its lower part. `code` holds it at its top.
+Position DecodePosition(std::uint64_t code) {
+  const LzPositionCode first = kLzPositionCodes[code >> 56];
+  const unsigned length = first.length + 6u;
+  return {
+      std::uint32_t{first.upper} << 6 | (static_cast<std::uint32_t>(code >> (64 - length)) & 0x3F),
+      length};
+}
+
 // Worked out once: an expansion starts from copies.
 constexpr ExpandTree kStartTree = [] {
   ExpandTree t;
@@ -372,18 +387,11 @@ void LzhufDecode(std::span<const std::uint8_t> input, std::span<std::uint8_t> ou
     const std::uint64_t code = bits.Bits();
     Decoded d = DecodeSymbol(tree, shortcuts, code);
     const unsigned c = d.symbol;
-    // A position, read whether or not the symbol wants one, is the 8 bits its
-    // upper part is read from and 1 to 6 more: the last 6 of them all are its
-    // lower part. No symbol code is longer than 32 bits, no position code
-    // than 14: both lie in the 56 bits read.
-    const std::uint64_t after = code << d.length;
-    const LzPositionCode first = kLzPositionCodes[after >> 56];
-    const unsigned position_length = first.length + 6u;
-    const std::size_t distance =
-        (std::size_t{first.upper} << 6 |
-         (static_cast<std::size_t>(after >> (64 - position_length)) & 0x3F)) +
-        1;
-    bits.Skip(d.length + (c < 256 ? 0 : position_length));
+    // Read whether or not the symbol wants one. No symbol code is longer than
+    // 32 bits, no position code than 14: both lie in the 56 bits read.
+    const Position position = DecodePosition(code << d.length);
+    const std::size_t distance = position.value + 1;
+    bits.Skip(d.length + (c < 256 ? 0 : position.length));
     if (tree.freq[kLzRoot] == kLzMaxFreq) {
       Reconstruct(tree);
       shortcuts.Invalidate();

@@ -24,22 +24,21 @@ std::uint32_t ExpandLZHUF(ByteStream& source, ByteStream& destination, std::uint
   const std::uint32_t produced = std::min(expanded_size, WriteRoom(destination, kinds));
   // Straight into the destination block, which WriteRoom has vouched for.
   const std::span<std::uint8_t> output = FarBytes(destination.ptr, produced);
-  // A far-memory source is read where it lies, unless the output would
-  // overwrite it on the way.
+  std::vector<std::uint8_t> copy;
+  std::span<const std::uint8_t> input;
   if (SourceKind(kinds) == kStreamFarMemory) {
-    const std::uint32_t take = std::min(stored_size, FarRoom(source.ptr));
-    const std::span<const std::uint8_t> input = FarBytes(source.ptr, take);
+    // Read where it lies, unless the output would overwrite it on the way.
+    input = TakeFarBlock(source, stored_size);
     const std::less<const std::uint8_t*> before;
-    const bool apart = !before(output.data(), input.data() + input.size()) ||
-                       !before(input.data(), output.data() + output.size());
-    if (apart) {
-      source.ptr = source.ptr + take;
-      LzhufDecode(input, output, expanded_size, g_lzhuf.ExpandProgressHook);
-      destination.ptr = destination.ptr + produced;
-      return produced;
+    if (before(output.data(), input.data() + input.size()) &&
+        before(input.data(), output.data() + output.size())) {
+      copy.assign(input.begin(), input.end());
+      input = copy;
     }
+  } else {
+    copy = FetchBlock(source, stored_size, kinds);
+    input = copy;
   }
-  const std::vector<std::uint8_t> input = FetchBlock(source, stored_size, kinds);
   LzhufDecode(input, output, expanded_size, g_lzhuf.ExpandProgressHook);
   destination.ptr = destination.ptr + produced;
   return produced;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/machine.h"
+#include "platform/vectors.h"
 
 namespace keytest {
 
@@ -12,12 +13,12 @@ inline std::uint16_t WaitForKey() {
   for (;;) {
     pc::Regs r;
     r.set_ah(0x01);
-    pc::Interrupt(0x16, r);
+    pc::Interrupt(pc::kKeyboardVector, r);
     if (!r.zf()) break;
     pc::Halt();
   }
   pc::Regs r;
-  pc::Interrupt(0x16, r);
+  pc::Interrupt(pc::kKeyboardVector, r);
   return r.ax;
 }
 
