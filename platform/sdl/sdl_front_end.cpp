@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/bios/font.h"
@@ -56,6 +58,30 @@ constexpr Ticks kAudioRestAfter = 2 * kTimerClockHz;
 // The environment variable that names a file for the window's time stamps
 // (the window opened, a key came, a frame was presented), for benchmarks.
 constexpr const char* kTimingLogVariable = "VISTREL_TIMING_LOG";
+
+// SDL's drivers that show nobody anything. SDL moves on to them when the
+// display refuses a connection, as an X server can for a moment when a
+// client has just left; the window is then tried again a few times instead.
+constexpr std::array<std::string_view, 2> kUnseenVideoDrivers = {"offscreen", "dummy"};
+constexpr int kVideoAttempts = 5;
+constexpr Uint32 kVideoRetryMs = 50;
+
+// Video and events on a display somebody sees, or on the driver the user
+// named in SDL_VIDEODRIVER.
+bool InitVideo() {
+  const bool named = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  for (int attempt = 0; attempt < kVideoAttempts; ++attempt) {
+    if (attempt > 0) SDL_Delay(kVideoRetryMs);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) continue;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (named || (driver != nullptr &&
+                  std::ranges::find(kUnseenVideoDrivers, driver) == kUnseenVideoDrivers.end())) {
+      return true;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  return false;
+}
 
 // Our mouse arrow, 11 x 16: '#' outline, '.' fill.
 constexpr const char* kArrow[] = {
@@ -288,7 +314,7 @@ void SdlFrontEnd::Start() {
   // Signals are the program's to answer (a signal ends the game at once,
   // closing the window asks first), so SDL must not turn them into a close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (!display || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (!display || !InitVideo()) {
     std::fprintf(stderr, "%s: no display to open a window on (use --headless, or --terminal)\n",
                  name_.c_str());
     throw ProgramExit{1};

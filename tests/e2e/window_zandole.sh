@@ -3,7 +3,8 @@
 # the notices, a new game, a few moves, quit with Esc and Y; a second run ended
 # by SIGTERM. Both save the high scores; the first ends with status 0, the
 # second with 143 (128 + SIGTERM). A run without a terminal or its data files
-# shows why in a message box.
+# shows why in a message box. A display that takes no connection is said to
+# be none, not played on where nobody sees it.
 set -eu
 source "$(dirname "$0")/lib/common.sh" "$@"
 start_xvfb
@@ -79,4 +80,12 @@ grep -q "Can't open" "$work/lone/out.txt" || fail "the message is not on standar
 grep -q 'ALSA lib' "$work/lone/err.txt" && fail "the sound library's messages came through"
 [ "$(grep -c 'sound' "$work/lone/err.txt")" -le 1 ] || fail "more than one line about sound"
 echo "a run without a terminal shows its fatal message in a box"
+
+# No server behind the display's name: SDL would go on to a driver that shows
+# nothing.
+status=0
+out=$(env -u WAYLAND_DISPLAY DISPLAY=:9999 timeout 20 "$zandole" --window --dir "$work/game" 2>&1) ||
+  status=$?
+[ "$status" -eq 1 ] || fail "the run on a display nobody serves ended with $status, not 1"
+grep -q "no display to open a window on" <<<"$out" || fail "it said: $out"
 finish
